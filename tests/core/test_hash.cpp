@@ -630,6 +630,29 @@ TEST_P(CrossCheck, MatchesTheLiteralRulesStepByStep) {
   EXPECT_EQ(released, ref.released);
 }
 
+// A count written too low lets more live entries reach a growth than the grown table's limit
+// allows: the growth reports it once, and refiling through Add grows the table again, slot for
+// slot as the literal rules do.
+TEST(THashStr, UndercountAtGrowthRefilesThroughAdd) {
+  RecordingPlatform platform;
+  std::vector<char> objects(32);
+  THashStr t(10, 0.5f, true);
+  RefTable ref(10, 0.5f);
+  const auto add = [&](int i) {
+    const std::string key = "K" + std::to_string(i * 37);
+    ASSERT_EQ(t.Add(key, &objects[static_cast<std::size_t>(i)]), ref.Add(key, &objects[static_cast<std::size_t>(i)]));
+  };
+  for (int i = 0; i < 6; ++i) add(i);  // the sixth grows the table to 20 slots
+  ASSERT_EQ(t.tablesize, 20);
+  t.count = ref.count = 0;
+  for (int i = 6; i < 17; ++i) add(i);  // 17 live entries when the count passes 10
+  EXPECT_EQ(platform.messages, ref.messages);
+  EXPECT_EQ(platform.messages, std::vector<std::string>{"Invalid count on rehash, contactvendor"});
+  EXPECT_EQ(t.tablesize, 40);
+  ExpectSameFigures(t, ref, 17);
+  ExpectSameSlots(t, ref, 17);
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Tables, CrossCheck,
     ::testing::Values(CrossCase{"OneSlot", 1, 0.5f, 40, 6000, 25, 1500},

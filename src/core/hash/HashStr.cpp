@@ -312,6 +312,22 @@ bool THashStr::Add(std::string_view key, void* obj, TProbe& probe) {
 }
 
 void THashStr::Rehash() {
+  if (tablesize > INT_MAX - initsize) throw std::bad_alloc();
+  const int newsize = tablesize + initsize;
+  // The usual case, every entry fitting under the new limit, is one pass over the old array;
+  // a count that proves wrong on the way is dealt with after it.
+  if (count <= LimitFor(newsize)) {
+    const int counted = count;
+    const int live = RefileInto(newsize);
+    if (live == counted) return;
+    ShowMessage("Invalid count on rehash, contactvendor");
+    if (live <= LimitFor(newsize)) {
+      count = live;
+      return;
+    }
+    RefileByAdd(newsize);  // RefileInto kept the old array for this
+    return;
+  }
   int live = 0;
   for (int from = 0; from < tablesize; from += 16 * kGrowingStep) {
     const int to = std::min(tablesize, from + 16 * kGrowingStep);
@@ -319,37 +335,43 @@ void THashStr::Rehash() {
     if (growing_) growing_(growingcontext_);
   }
   if (live != count) ShowMessage("Invalid count on rehash, contactvendor");
-  if (tablesize > INT_MAX - initsize) throw std::bad_alloc();
-  const int newsize = tablesize + initsize;
-
   if (live > LimitFor(newsize)) {
-    // Re-adding would itself grow the table again: refile through Add, one entry at a time,
-    // exactly as gathered.
-    struct Entry {
-      std::uint8_t len;
-      char key[kMaxKeyCapacity];
-      void* obj;
-    };
-    std::vector<Entry> gathered;
-    gathered.reserve(static_cast<std::size_t>(live));
-    for (int s = 0; s < tablesize; ++s) {
-      if (!(Meta(s) & kLive)) continue;
-      Entry e{static_cast<std::uint8_t>(Meta(s) & kLenMask), {}, ObjAt(s)};
-      std::memcpy(e.key, KeyAt(s), e.len);
-      gathered.push_back(e);
-    }
-    tablesize = newsize;
-    Init();
-    int refiled = 0;
-    for (const Entry& e : gathered) {
-      Add(std::string_view(e.key, e.len), e.obj);
-      if (growing_ && ++refiled % kGrowingStep == 0) growing_(growingcontext_);
-    }
+    RefileByAdd(newsize);
     return;
   }
+  RefileInto(newsize);
+}
 
-  // The usual case: every entry fits under the new limit, so refiling is a straight move from
-  // the old array into the new one in slot order, with the probe Add would make.
+void THashStr::RefileByAdd(int newsize) {
+  // Re-adding will itself grow the table again: every live entry goes through Add, one at a
+  // time, in slot order.
+  struct Entry {
+    std::uint8_t len;
+    char key[kMaxKeyCapacity];
+    void* obj;
+  };
+  std::vector<Entry> gathered;
+  for (int s = 0; s < tablesize; ++s) {
+    if (!(Meta(s) & kLive)) continue;
+    Entry e{static_cast<std::uint8_t>(Meta(s) & kLenMask), {}, ObjAt(s)};
+    std::memcpy(e.key, KeyAt(s), e.len);
+    gathered.push_back(e);
+  }
+  tablesize = newsize;
+  Init();
+  int refiled = 0;
+  for (const Entry& e : gathered) {
+    Add(std::string_view(e.key, e.len), e.obj);
+    if (growing_ && ++refiled % kGrowingStep == 0) growing_(growingcontext_);
+  }
+}
+
+int THashStr::RefileInto(int newsize) {
+  // Every live entry in slot order takes the first free slot from its new home on, as Add
+  // would; free slots are tracked in an occupancy bitmap small enough to stay in cache, so the
+  // new array is only written, never probed. Returns the number of live entries. When that
+  // differs from count and exceeds the new limit, nothing is changed: the caller refiles
+  // through Add instead.
   std::uint8_t* old = slots_;
   const int oldsize = tablesize;
   const int oldalloc = allocslots_;
@@ -363,93 +385,95 @@ void THashStr::Rehash() {
     allocslots_ = oldalloc;
     throw;
   }
-  probetotal = probemax = probecount = 0;
-  count = 0;
-  rehashlimit = LimitFor(tablesize);
-  // First the places: every live entry in slot order takes the first free slot from its home
-  // slot on, as Add would, tracked in an occupancy bitmap small enough to stay in cache; the
-  // source of each place is noted. Then the new array is filled front to back from those
-  // sources, reading ahead, so the writes are sequential and the reads overlap.
   const std::size_t words = (static_cast<std::size_t>(tablesize) + 63) / 64;
   occ_.assign(words, 0);
   if (tablesize % 64) occ_[words - 1] = ~0ull << (tablesize % 64);  // past the end: never free
-  if (src_.size() < static_cast<std::size_t>(tablesize)) src_.resize(static_cast<std::size_t>(tablesize));
   std::uint64_t* occ = occ_.data();
-  std::uint32_t* src = src_.data();
   // The first free slot from h up to the end, or -1.
-  const auto freefrom = [&](int h, std::size_t endword) -> int {
+  const auto freefrom = [&](int h) -> int {
     std::size_t w = static_cast<std::size_t>(h) >> 6;
     std::uint64_t bits = ~occ[w] & (~0ull << (h & 63));
     while (!bits) {
-      if (++w >= endword) return -1;
+      if (++w >= words) return -1;
       bits = ~occ[w];
     }
     return static_cast<int>(w * 64 + static_cast<std::size_t>(__builtin_ctzll(bits)));
   };
+  const int oldcount = count, oldprobetotal = probetotal, oldprobemax = probemax, oldprobecount = probecount;
+  const int oldlimit = rehashlimit;
+  probetotal = probemax = probecount = 0;
+  const int newlimit = rehashlimit = LimitFor(newsize);
+  // Entries go in batches: the new homes of a batch are worked out first and their lines
+  // requested for writing, so the misses of a batch overlap; then each entry is placed in turn.
+  constexpr int kBatch = 32;
+  int batchslot[kBatch];
+  int batchhome[kBatch];
+  int inbatch = 0;
   int placed = 0;
-  for (int s = 0; s < oldsize; ++s) {
-    const std::uint8_t* o = old + static_cast<std::size_t>(s) * stride_;
-    const std::uint8_t m = o[0];
-    if (!(m & kLive)) continue;
-    void* obj;
-    std::memcpy(&obj, o + kObjAt, sizeof obj);
-    if (!obj) ShowMessage("Nil object added");
-    const int h = Hash(std::string_view(reinterpret_cast<const char*>(o + kKeyAt), m & kLenMask));
-    int place = freefrom(h, words);
-    if (keepstats) CountStage((place >= 0 ? place : tablesize) - h);
-    if (place < 0) {  // run reached the end: wrap to slot 0
-      place = freefrom(0, words);
-      if (keepstats) CountStage(place);
-    }
-    occ[static_cast<std::size_t>(place) >> 6] |= 1ull << (place & 63);
-    src[place] = static_cast<std::uint32_t>(s);
-    if (++placed % kGrowingStep == 0 && growing_) growing_(growingcontext_);
-  }
-  constexpr int kAhead = 24;
-  // Places in ascending order, fed through a short queue so each source is requested early.
-  std::size_t w = 0;
-  std::uint64_t bits = words ? occ[0] : 0;
-  if (tablesize % 64 && words == 1) bits &= ~(~0ull << (tablesize % 64));
-  const auto nextplace = [&]() -> int {
-    while (!bits) {
-      if (++w >= words) return -1;
-      bits = occ[w];
-      if (w == words - 1 && tablesize % 64) bits &= ~(~0ull << (tablesize % 64));
-    }
-    const int d = static_cast<int>(w * 64 + static_cast<std::size_t>(__builtin_ctzll(bits)));
-    bits &= bits - 1;
-    return d;
-  };
-  std::uint32_t ring[kAhead];
-  int head = 0, queued = 0, copied = 0;
-  bool more = true;
-  for (;;) {
-    while (more && queued < kAhead) {
-      const int d = nextplace();
-      if (d < 0) {
-        more = false;
-        break;
+  const auto placebatch = [&] {
+    for (int i = 0; i < inbatch; ++i) {
+      const std::uint8_t* o = old + static_cast<std::size_t>(batchslot[i]) * stride_;
+      void* obj;
+      std::memcpy(&obj, o + kObjAt, sizeof obj);
+      if (!obj) ShowMessage("Nil object added");
+      const int h = batchhome[i];
+      int place = freefrom(h);
+      if (keepstats) CountStage((place >= 0 ? place : tablesize) - h);
+      if (place < 0) {  // run reached the end: wrap to slot 0
+        place = freefrom(0);
+        if (keepstats) CountStage(place);
       }
-      __builtin_prefetch(old + static_cast<std::size_t>(src[d]) * stride_);
-      __builtin_prefetch(old + static_cast<std::size_t>(src[d]) * stride_ + stride_ - 1);
-      ring[(head + queued) % kAhead] = static_cast<std::uint32_t>(d);
-      ++queued;
+      occ[static_cast<std::size_t>(place) >> 6] |= 1ull << (place & 63);
+      std::memcpy(Slot(place), o, stride_);
+      if (++placed % kGrowingStep == 0 && growing_) {
+        count = placed;  // an owner called back sees the entries refiled so far, as Add leaves them
+        growing_(growingcontext_);
+      }
     }
-    if (!queued) break;
-    const std::uint32_t d = ring[head];
-    head = (head + 1) % kAhead;
-    --queued;
-    std::memcpy(Slot(static_cast<int>(d)), old + static_cast<std::size_t>(src[d]) * stride_, stride_);
-    if (++copied % kGrowingStep == 0 && growing_) growing_(growingcontext_);
+    inbatch = 0;
+  };
+  for (int from = 0; from < oldsize; from += 16 * kGrowingStep) {
+    const int to = std::min(oldsize, from + 16 * kGrowingStep);
+    for (int s = from; s < to; ++s) {
+      const std::uint8_t* o = old + static_cast<std::size_t>(s) * stride_;
+      const std::uint8_t m = o[0];
+      if (!(m & kLive)) continue;
+      const int h = Hash(std::string_view(reinterpret_cast<const char*>(o + kKeyAt), m & kLenMask));
+      const std::uint8_t* d = Slot(h);
+      __builtin_prefetch(d, 1);
+      __builtin_prefetch(d + stride_ - 1, 1);
+      batchslot[inbatch] = s;
+      batchhome[inbatch] = h;
+      if (++inbatch == kBatch) placebatch();
+    }
+    placebatch();
+    if (growing_) {
+      count = placed;
+      growing_(growingcontext_);
+    }
+  }
+  if (placed > newlimit) {
+    // More live entries than count and than the new limit: give the old array back.
+    FreeArrays();
+    slots_ = old;
+    tablesize = oldsize;
+    allocslots_ = oldalloc;
+    count = oldcount;
+    rehashlimit = oldlimit;
+    probetotal = oldprobetotal;
+    probemax = oldprobemax;
+    probecount = oldprobecount;
+    return placed;
   }
   count = placed;
+  ++stamp_;
   FreeLarge(old, static_cast<std::size_t>(oldalloc) * stride_);
+  return placed;
 }
 
 void THashStr::Clear() {
   ++stamp_;
   std::vector<std::uint64_t>().swap(occ_);
-  std::vector<std::uint32_t>().swap(src_);
   for (int s = 0; s < tablesize; ++s)
     if (Meta(s) & kLive) {
       void* o = ObjAt(s);
@@ -478,8 +502,7 @@ std::optional<THashObject> THashStr::slots(int index) const {
 }
 
 std::size_t THashStr::MemoryBytes() const {
-  return static_cast<std::size_t>(allocslots_) * stride_ + occ_.capacity() * sizeof(std::uint64_t) +
-         src_.capacity() * sizeof(std::uint32_t);
+  return static_cast<std::size_t>(allocslots_) * stride_ + occ_.capacity() * sizeof(std::uint64_t);
 }
 
 }  // namespace tilora

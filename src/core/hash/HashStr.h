@@ -115,6 +115,9 @@ class THashStr {
 
   void Init();
   void Rehash();
+  // Rehash's two ways of refiling into newsize slots.
+  int RefileInto(int newsize);
+  void RefileByAdd(int newsize);
   // Add from home slot h; place, when not negative, is the slot Add's scan would stop at.
   bool AddFrom(std::string_view key, void* obj, int h, int place);
   void Allocate(int size);
@@ -144,9 +147,8 @@ class THashStr {
   mutable std::uint64_t hashdiv_ = 0;
   mutable std::uint64_t hashmul_ = 0;
   std::uint8_t* slots_ = nullptr;
-  // Scratch of Rehash: occupancy of the new array and the old slot refiled into each place.
+  // Scratch of Rehash: occupancy of the new array.
   std::vector<std::uint64_t> occ_;
-  std::vector<std::uint32_t> src_;
   // Raised by every change of the slots; with lastdeleted_, tells a TProbe whether its free slot
   // still holds.
   std::uint64_t stamp_ = 1;
