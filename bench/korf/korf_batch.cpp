@@ -85,11 +85,27 @@ bool RunBatch(const std::string& solve, const std::string& batch, std::vector<st
 int main(int argc, char** argv) {
   std::string weights = "100,50,20", heuristics = "none,all", data = TILORA_KORF_DATA, solve = TILORA_SOLVE_PATH;
   int first = 100;
-  for (int i = 1; i + 1 < argc; i += 2) {
+  for (int i = 1; i < argc; i += 2) {
     const std::string a = argv[i];
+    if (a == "--help" || a == "-h") {
+      std::printf("usage: tilora-korf [--weights 100,50,20] [--heuristics none,all] [--first N] [--data FILE] [--solve PATH]\n");
+      return 0;
+    }
+    if (i + 1 >= argc) {
+      std::fprintf(stderr, "option %s needs a value\n", a.c_str());
+      return 2;
+    }
     if (a == "--weights") weights = argv[i + 1];
     else if (a == "--heuristics") heuristics = argv[i + 1];
-    else if (a == "--first") first = std::atoi(argv[i + 1]);
+    else if (a == "--first") {
+      char* end = nullptr;
+      const long n = std::strtol(argv[i + 1], &end, 10);
+      if (end == argv[i + 1] || *end || n < 1 || n > 100) {
+        std::fprintf(stderr, "--first takes a number from 1 to 100, not %s\n", argv[i + 1]);
+        return 2;
+      }
+      first = static_cast<int>(n);
+    }
     else if (a == "--data") data = argv[i + 1];
     else if (a == "--solve") solve = argv[i + 1];
     else {
