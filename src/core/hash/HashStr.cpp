@@ -91,8 +91,9 @@ int THashStr::LimitFor(int size) const {
 }
 
 void THashStr::Allocate(int size) {
-  slots_ = static_cast<std::uint8_t*>(AllocLarge(static_cast<std::size_t>(size) * stride_));
-  if (!slots_) throw std::bad_alloc();
+  auto* p = static_cast<std::uint8_t*>(AllocLarge(static_cast<std::size_t>(size) * stride_));
+  if (!p) throw std::bad_alloc();  // the table keeps the array it has
+  slots_ = p;
   allocslots_ = size;
 }
 
@@ -314,32 +315,24 @@ bool THashStr::Add(std::string_view key, void* obj, TProbe& probe) {
 void THashStr::Rehash() {
   if (tablesize > INT_MAX - initsize) throw std::bad_alloc();
   const int newsize = tablesize + initsize;
-  // The usual case, every entry fitting under the new limit, is one pass over the old array;
-  // a count that proves wrong on the way is dealt with after it.
-  if (count <= LimitFor(newsize)) {
-    const int counted = count;
-    const int live = RefileInto(newsize);
-    if (live == counted) return;
-    ShowMessage("Invalid count on rehash, contactvendor");
-    if (live <= LimitFor(newsize)) {
-      count = live;
-      return;
-    }
-    RefileByAdd(newsize);  // RefileInto kept the old array for this
-    return;
-  }
+  const int limit = LimitFor(newsize);
+  const int counted = count;
+  // When count fits under the new limit the refile itself counts the live entries (and leaves
+  // the table as it was should they not fit after all); otherwise they are counted first.
+  const int live = counted <= limit ? RefileInto(newsize) : CountLive();
+  if (live != counted) ShowMessage("Invalid count on rehash, contactvendor");
+  if (live > limit) RefileByAdd(newsize);
+  else if (counted > limit) RefileInto(newsize);
+}
+
+int THashStr::CountLive() {
   int live = 0;
   for (int from = 0; from < tablesize; from += 16 * kGrowingStep) {
     const int to = std::min(tablesize, from + 16 * kGrowingStep);
     for (int s = from; s < to; ++s) live += (Meta(s) & kLive) ? 1 : 0;
     if (growing_) growing_(growingcontext_);
   }
-  if (live != count) ShowMessage("Invalid count on rehash, contactvendor");
-  if (live > LimitFor(newsize)) {
-    RefileByAdd(newsize);
-    return;
-  }
-  RefileInto(newsize);
+  return live;
 }
 
 void THashStr::RefileByAdd(int newsize) {
@@ -375,16 +368,8 @@ int THashStr::RefileInto(int newsize) {
   std::uint8_t* old = slots_;
   const int oldsize = tablesize;
   const int oldalloc = allocslots_;
-  slots_ = nullptr;
-  try {
-    tablesize = newsize;
-    Allocate(tablesize);
-  } catch (...) {
-    slots_ = old;
-    tablesize = oldsize;
-    allocslots_ = oldalloc;
-    throw;
-  }
+  Allocate(newsize);
+  tablesize = newsize;
   const std::size_t words = (static_cast<std::size_t>(tablesize) + 63) / 64;
   occ_.assign(words, 0);
   if (tablesize % 64) occ_[words - 1] = ~0ull << (tablesize % 64);  // past the end: never free

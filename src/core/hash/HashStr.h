@@ -115,7 +115,8 @@ class THashStr {
 
   void Init();
   void Rehash();
-  // Rehash's two ways of refiling into newsize slots.
+  // Rehash's parts: the live entries counted, and its two ways of refiling into newsize slots.
+  int CountLive();
   int RefileInto(int newsize);
   void RefileByAdd(int newsize);
   // Add from home slot h; place, when not negative, is the slot Add's scan would stop at.
