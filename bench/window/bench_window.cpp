@@ -206,9 +206,7 @@ Figures RunCore(const Options& o, const tilora::TBoardRecs& layout, PumpGaps* ga
   Figures f;
   {
     tilora::SliderCore b(tilora::TemplatePanel{}, 4, 4);
-    b.cells = layout;
-    for (int i = 0; i < b.Cells(); ++i)
-      if (b.cells[i] == 0) b.blankpos = static_cast<std::uint8_t>(i);
+    b.SetLayout(layout);
     b.weight = o.weight;
     b.BeginFast();
     if (gaps) quiet.watch = &b;

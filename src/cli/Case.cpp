@@ -175,9 +175,7 @@ Result Run(const Case& c, std::size_t memorylimit, bool progress) {
   SliderCore board(TemplatePanel{}, c.ncols, c.nrows);
   board.targettype = c.targettype;
   board.ResetToTarget();
-  board.cells = c.layout;
-  for (int i = 0; i < board.Cells(); ++i)
-    if (board.cells[i] == 0) board.blankpos = static_cast<std::uint8_t>(i);
+  board.SetLayout(c.layout);
   board.SetHeuristics(c.linear, c.lastmoves, c.corner);
   board.memorylimit = memorylimit;
   board.BeginFast();  // the solution is played on the board without the slide's pauses

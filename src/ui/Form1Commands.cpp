@@ -82,16 +82,7 @@ void TForm1::StartOverBtnClick() {
   board->playmode = PlayModeGrp->ItemIndex();
   // A saved position of another board size (the size changed since it was saved) is left
   // alone, like an empty one: the board stays as it is.
-  if (!startcells.empty() && startcells.size() == board->cells.size()) {
-    board->cells = startcells;
-    for (int i = 0; i < board->Cells(); ++i) {
-      const int t = board->cells[i];
-      if (t != 0)
-        board->PlaceTile(t, board->colof[i] * board->tilesize, board->rowof[i] * board->tilesize);
-      else
-        board->blankpos = static_cast<std::uint8_t>(i);
-    }
-  }
+  if (!startcells.empty() && startcells.size() == board->cells.size()) board->SetLayout(startcells);
   board->movecount = 0;
   board->replaystep = 0;
   ShowMoveCount();

@@ -51,8 +51,7 @@ TSliderBoard::~TSliderBoard() = default;
 
 void TSliderBoard::TileMoved(int t) {
   if (t < 1 || t >= static_cast<int>(tiles.size()) || !tiles[t]) return;
-  tiles[t]->move(tileleft[t], tiletop[t]);
-  tiles[t]->update();
+  tiles[t]->move(tileleft[t], tiletop[t]);  // Qt repaints what the move uncovers and covers
 }
 
 void TSliderBoard::RepaintTile(int t) {

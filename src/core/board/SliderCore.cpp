@@ -155,6 +155,13 @@ void SliderCore::PlaceAllTiles() {
     if (cells[i] != 0) PlaceTile(cells[i], colof[i] * tilesize, rowof[i] * tilesize);
 }
 
+void SliderCore::SetLayout(const TBoardRecs& layout) {
+  cells = layout;
+  for (int i = 0; i < Cells(); ++i)
+    if (cells[i] == 0) blankpos = static_cast<std::uint8_t>(i);
+  PlaceAllTiles();
+}
+
 void SliderCore::SetColour(std::uint32_t c) {
   colour = c;
   ColourChanged();

@@ -110,6 +110,8 @@ class SliderCore {
   void SetColour(std::uint32_t c);
   // Every tile in the place its cell gives it.
   void PlaceAllTiles();
+  // Takes a configuration of the board's size: its cells, the blank's cell and every tile placed.
+  void SetLayout(const TBoardRecs& layout);
   int Cells() const { return ncols * nrows; }
 
   // Fields of the board, read and written directly by the window.
