@@ -20,6 +20,8 @@ class TSearch {
 
   // Makes and files the successors of a node just taken from the open list.
   void ExpandNode(TmoveObj* node);
+  // The same with the node's key, already built by the caller.
+  void ExpandNode(TmoveObj* node, const TNodeKey& parentkey);
   // The successor of p in which the blank travels from bc to nb by the letter; filed unless an
   // open node of the same configuration is at least as good.
   void AddSuccessor(TmoveObj* p, int bc, int nb, char letter);
@@ -28,6 +30,8 @@ class TSearch {
     TNodeKey key;
     THashStr::TProbe closed, open;
   };
+  // A successor's key from its parent's, with its slots in both sets requested.
+  void Prime(TProbes& probes, const TNodeKey& parentkey, const TmoveObj& p, int bc, int nb);
   // Makes the successor and files it, with its key and probes prepared.
   void File(TmoveObj* p, int bc, int nb, char letter, TProbes& probes);
   // The message pump at the top of an iteration.

@@ -105,7 +105,23 @@ void TSearch::TakeFigures(const TmoveObj& node) {
   if (node.depth > s.maxdepth) s.maxdepth = node.depth;
 }
 
-void TSearch::ExpandNode(TmoveObj* node) {
+// True when the move letter undoes the move before it.
+static bool Reverses(char before, char letter) {
+  return (before == 'L' && letter == 'R') || (before == 'R' && letter == 'L') || (before == 'U' && letter == 'D') ||
+         (before == 'D' && letter == 'U');
+}
+
+void TSearch::Prime(TProbes& pr, const TNodeKey& parentkey, const TmoveObj& p, int bc, int nb) {
+  pr.key = parentkey;
+  pr.key.data[bc] = static_cast<char>(p.cells()[nb]);
+  pr.key.data[nb] = 'E';
+  b.Checked.Prepare(pr.key, pr.closed);
+  b.ActiveByKey.Prepare(pr.key, pr.open);
+}
+
+void TSearch::ExpandNode(TmoveObj* node) { ExpandNode(node, NodeKey(*node)); }
+
+void TSearch::ExpandNode(TmoveObj* node, const TNodeKey& parentkey) {
   // The successors' keys and home slots in both sets are worked out first and their slots
   // requested, so the cache misses of up to three lookups overlap; then they are filed in the
   // order L, U, R, D as before.
@@ -113,44 +129,26 @@ void TSearch::ExpandNode(TmoveObj* node) {
   int cand[4];
   char letters[4];
   int k = 0;
-  const auto consider = [&](bool possible, int nb, char letter, char reverse) {
-    if (possible && node->move != reverse) {
+  const auto consider = [&](bool possible, int nb, char letter) {
+    if (possible && !Reverses(node->move, letter)) {
       cand[k] = nb;
       letters[k] = letter;
       ++k;
     }
   };
-  consider(b.colof[bc] > 0, bc - 1, 'L', 'R');
-  consider(b.rowof[bc] > 0, bc - b.ncols, 'U', 'D');
-  consider(b.colof[bc] < b.ncols - 1, bc + 1, 'R', 'L');
-  consider(b.rowof[bc] < b.nrows - 1, bc + b.ncols, 'D', 'U');
-  const TNodeKey parentkey = NodeKey(*node);
+  consider(b.colof[bc] > 0, bc - 1, 'L');
+  consider(b.rowof[bc] > 0, bc - b.ncols, 'U');
+  consider(b.colof[bc] < b.ncols - 1, bc + 1, 'R');
+  consider(b.rowof[bc] < b.nrows - 1, bc + b.ncols, 'D');
   TProbes probes[4];
-  for (int i = 0; i < k; ++i) {
-    TProbes& pr = probes[i];
-    pr.key = parentkey;
-    pr.key.data[bc] = static_cast<char>(node->cells()[cand[i]]);
-    pr.key.data[cand[i]] = 'E';
-    b.Checked.Prepare(pr.key, pr.closed);
-    b.ActiveByKey.Prepare(pr.key, pr.open);
-  }
+  for (int i = 0; i < k; ++i) Prime(probes[i], parentkey, *node, bc, cand[i]);
   for (int i = 0; i < k; ++i) File(node, bc, cand[i], letters[i], probes[i]);
 }
 
 void TSearch::AddSuccessor(TmoveObj* p, int bc, int nb, char letter) {
-  switch (p->move) {
-    case 'L': if (letter == 'R') return; break;
-    case 'R': if (letter == 'L') return; break;
-    case 'U': if (letter == 'D') return; break;
-    case 'D': if (letter == 'U') return; break;
-    default: break;
-  }
+  if (Reverses(p->move, letter)) return;
   TProbes pr;
-  pr.key = NodeKey(*p);
-  pr.key.data[bc] = static_cast<char>(p->cells()[nb]);
-  pr.key.data[nb] = 'E';
-  b.Checked.Prepare(pr.key, pr.closed);
-  b.ActiveByKey.Prepare(pr.key, pr.open);
+  Prime(pr, NodeKey(*p), *p, bc, nb);
   File(p, bc, nb, letter, pr);
 }
 
@@ -273,7 +271,7 @@ bool SliderCore::Solve(const TBoardRecs& goal) {
           stats.stoptime = Now();
           OnStats(*this);
         }
-        s.ExpandNode(node);
+        s.ExpandNode(node, key);
         if (!Checked.Add(key, node, closedprobe)) ShowMessage("Add to checked failed");
         s.RethrowHeld();
         s.CheckBudget();
