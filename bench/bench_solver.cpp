@@ -1,11 +1,9 @@
 // The search's hot paths: evaluation, key building, the open list, the message pump, and whole
 // searches (Korf's instance 1 at weight 20 with the heuristics off as the named case).
 #include <benchmark/benchmark.h>
-#include <sys/resource.h>
 
 #include <algorithm>
 #include <chrono>
-#include <fstream>
 #include <random>
 #include <string>
 #include <vector>
@@ -13,6 +11,7 @@
 #include "PackedAStar.h"
 #include "board/SliderCore.h"
 #include "platform/Platform.h"
+#include "platform/ProcessMemory.h"
 #include "solver/Node.h"
 #include "solver/OpenList.h"
 
@@ -151,18 +150,11 @@ SearchFigures RunSearch(const std::vector<int>& cells, int weight, bool heuristi
   return f;
 }
 
-std::size_t PeakRss() {
-  std::ifstream status("/proc/self/status");
-  std::string line;
-  while (std::getline(status, line))
-    if (line.rfind("VmHWM:", 0) == 0) return static_cast<std::size_t>(std::stoull(line.substr(6))) * 1024;
-  return 0;
-}
 
 // The named case: Korf's instance 1, weight 20, heuristics off (about 1.5 million expansions).
 void BM_NamedKorf1Weight20(benchmark::State& state) {
   for (auto _ : state) {
-    std::ofstream("/proc/self/clear_refs") << "5";
+    ResetPeakRss();
     const std::size_t rss0 = PeakRss();
     const SearchFigures f = RunSearch(kKorf1, 20, false, 10, 0);
     const std::size_t rss = PeakRss();

@@ -1,14 +1,12 @@
 #include "Case.h"
 
-#include <sys/resource.h>
-
 #include <chrono>
 #include <cstdio>
-#include <fstream>
 #include <string>
 
 #include "board/SliderCore.h"
 #include "platform/Platform.h"
+#include "platform/ProcessMemory.h"
 #include "solver/StatsText.h"
 
 namespace tilora::cli {
@@ -45,23 +43,6 @@ std::string JsonText(std::string_view s) {
     }
   }
   return r + "\"";
-}
-
-// Peak resident memory of the process since the last reset, in bytes.
-std::size_t PeakRss() {
-  std::ifstream status("/proc/self/status");
-  std::string line;
-  while (std::getline(status, line))
-    if (line.rfind("VmHWM:", 0) == 0) return static_cast<std::size_t>(std::stoull(line.substr(6))) * 1024;
-  rusage ru{};
-  getrusage(RUSAGE_SELF, &ru);
-  return static_cast<std::size_t>(ru.ru_maxrss) * 1024;
-}
-
-// Starts a new peak for the next case of a batch (where the kernel allows it).
-void ResetPeakRss() {
-  std::ofstream clear("/proc/self/clear_refs");
-  if (clear) clear << "5";
 }
 
 }  // namespace

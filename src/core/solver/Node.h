@@ -1,5 +1,5 @@
 // Search nodes (TmoveObj), the arena they live in, and the three texts derived from a node:
-// the configuration key (NodeKey), the open-list key (FvalKey) and the move path (MovePath).
+// the configuration key (NodeKey), the fval-and-key text (FvalKey) and the move path (MovePath).
 #pragma once
 
 #include <cstddef>
@@ -54,7 +54,6 @@ class TNodeArena {
   // when the slots go back with the whole arena anyway.
   void Forget() { --live_; --g_live; }
 
-  int Capacity() const { return cells_; }
   std::int64_t live() const { return live_; }
   std::int64_t made() const { return made_; }
   std::size_t MemoryBytes() const { return bytes_; }

@@ -43,7 +43,7 @@ bool TOpenList::Current(const Entry& e) {
 
 void TOpenList::Grow() {
   const std::size_t cap = cap_ ? cap_ * 2 : 1024;
-  // aligned_alloc wants a multiple of the alignment.
+  // Whole cache lines, so the figure the memory budget counts is what the block occupies.
   const std::size_t bytes = ((cap + 3) * sizeof(Entry) + 63) / 64 * 64;
   auto* d = static_cast<Entry*>(AllocLarge(bytes));
   if (!d) throw std::bad_alloc();

@@ -35,8 +35,6 @@ class TOpenList {
   // Empties the list; the nodes are not released (the list owns none).
   void Clear();
   std::size_t MemoryBytes() const { return capbytes_; }
-  // Entries held, live and marked (for tests and measurements).
-  std::size_t Held() const { return size_; }
 
   // The order key of a configuration: five bits per cell from the first cell on, tile t as t and
   // the blank as 31, so comparing keys compares the NodeKey bytes as unsigned.
