@@ -31,7 +31,6 @@ namespace tilora {
 
 namespace detail {
 void SetRunning(TSearch* s);
-std::size_t DefaultSearchBudget();
 }  // namespace detail
 
 template <class Key>
@@ -47,7 +46,7 @@ class TPackedSearch final : public TSearch {
         eval_(board),
         n_(board.Cells()),
         weight_(eval_.weight()),
-        budget_(board.memorylimit ? board.memorylimit : detail::DefaultSearchBudget()),
+        budget_(board.memorylimit ? board.memorylimit : DefaultSearchBudget()),
         nodes_(budget_),
         table_(budget_, &PumpWhileGrowing, this),
         heap_(budget_) {

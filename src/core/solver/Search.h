@@ -15,6 +15,9 @@
 
 namespace tilora {
 
+// What a search may hold when the board sets no budget: half the physical memory.
+std::size_t DefaultSearchBudget();
+
 class TSearch {
  public:
   // A search of the board's configuration toward board.target, with the board's goal tables,

@@ -35,14 +35,14 @@ namespace detail {
 
 void SetRunning(TSearch* s) { g_running = s; }
 
+}  // namespace detail
+
 std::size_t DefaultSearchBudget() {
   const long pages = sysconf(_SC_PHYS_PAGES);
   const long size = sysconf(_SC_PAGE_SIZE);
   if (pages <= 0 || size <= 0) return std::size_t{2} << 30;
   return static_cast<std::size_t>(pages) * static_cast<std::size_t>(size) / 2;
 }
-
-}  // namespace detail
 
 TSearch* TSearch::Running() { return g_running; }
 
