@@ -21,7 +21,7 @@
 #include "platform/Platform.h"
 #include "solver/Evaluator.h"
 #include "solver/MemoryBudget.h"
-#include "solver/OpenHeap.h"
+#include "solver/OpenBuckets.h"
 #include "solver/PackedKey.h"
 #include "solver/Search.h"
 #include "solver/SearchNodes.h"
@@ -38,7 +38,7 @@ class TPackedSearch final : public TSearch {
   using Codec = TKeyCodec<Key>;
   using Table = TStateTable<Key>;
   using Record = typename Table::Record;
-  using Heap = TOpenHeap<Key>;
+  using Heap = TOpenBuckets<Key>;
 
  public:
   explicit TPackedSearch(SliderCore& board)
@@ -183,7 +183,7 @@ class TPackedSearch final : public TSearch {
   // replaced or taken nodes are dropped on the way); nullptr when there is none.
   Record* TakeFirst() {
     while (heap_.size() > 0) {
-      const auto& e = heap_.top();
+      const auto e = heap_.top();
       Record* r = table_.Find(e.key);
       if (r && r->open != kNoNode && nodes_[r->open].Fval(weight_) == e.fval) return r;
       heap_.Pop();
@@ -220,6 +220,7 @@ class TPackedSearch final : public TSearch {
     Key key;
     std::int64_t fval, pathcost;
     std::int32_t own, dist;
+    int nb;  // the cell the blank enters
     char move;
   };
 
@@ -231,24 +232,25 @@ class TPackedSearch final : public TSearch {
     int k = 0;
     const auto consider = [&](bool possible, int nb, char letter) {
       if (!possible || Reverses(p.move, letter)) return;
-      const std::uint8_t tile = c[nb];
       Successor& x = next[k++];
-      x.key = Codec::Slide(key, bc, nb, tile);
+      x.key = Codec::Slide(key, bc, nb, c[nb]);
       x.move = letter;
-      x.dist = eval_.MovedDist(p.dist, tile, bc, nb);
-      c[bc] = tile;
-      c[nb] = 0;
-      x.own = x.dist + eval_.Extra(c, x.dist);
-      c[nb] = tile;
-      c[bc] = 0;
-      x.fval = eval_.Fval(x.own, p.pathcost);
-      x.pathcost = TEvaluator::PathCost(x.own, p.pathcost);
+      x.nb = nb;
       table_.Prefetch(x.key);
     };
     consider(col_[bc] > 0, bc - 1, 'L');
     consider(row_[bc] > 0, bc - b_.ncols, 'U');
     consider(col_[bc] < b_.ncols - 1, bc + 1, 'R');
     consider(row_[bc] < b_.nrows - 1, bc + b_.ncols, 'D');
+    // The figures while the slots are on their way.
+    if (eval_.extras()) eval_.Prepare(c, prepared_);
+    for (int i = 0; i < k; ++i) {
+      Successor& x = next[i];
+      x.dist = eval_.MovedDist(p.dist, c[x.nb], bc, x.nb);
+      x.own = x.dist + (eval_.extras() ? eval_.SuccessorExtra(prepared_, bc, x.nb, x.dist) : 0);
+      x.fval = eval_.Fval(x.own, p.pathcost);
+      x.pathcost = TEvaluator::PathCost(x.own, p.pathcost);
+    }
     for (int i = 0; i < k; ++i) File(next[i], pi, p.depth + 1);
   }
 
@@ -365,6 +367,7 @@ class TPackedSearch final : public TSearch {
   std::int64_t iterations_ = 0;
   std::chrono::steady_clock::time_point lastpump_{};
   std::exception_ptr held_;
+  TEvaluator::TPrepared prepared_;
 };
 
 }  // namespace tilora
