@@ -15,7 +15,7 @@
 #include "solver/Node.h"
 #include "solver/Evaluator.h"
 #include "solver/MemoryBudget.h"
-#include "solver/OpenHeap.h"
+#include "solver/OpenBuckets.h"
 #include "solver/PackedKey.h"
 #include "solver/Search.h"
 
@@ -107,7 +107,7 @@ BENCHMARK(BM_Keys)->Arg(0)->Arg(1)->Arg(2)->ArgName("nodekey_fvalkey_packed");
 void BM_OpenList(benchmark::State& state) {
   const auto n = static_cast<int>(state.range(0));
   TMemoryBudget budget(std::size_t{1} << 34);
-  TOpenHeap<TKey64> list(budget);
+  TOpenBuckets<TKey64> list(budget);
   std::mt19937 rng(1);
   std::vector<std::uint8_t> perm(16);
   for (int i = 0; i < 16; ++i) perm[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(i);
