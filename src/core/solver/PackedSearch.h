@@ -97,7 +97,12 @@ class TPackedSearch final : public TSearch {
       const std::uint32_t ni = rec->open;
       rec->open = kNoNode;
       --open_;
-      if (heap_.size() > 0) table_.Prefetch(heap_.top().key);
+      // The records of the entries that come first next are requested now; the expansion hides
+      // their misses.
+      if (heap_.size() > 0) {
+        table_.Prefetch(heap_.top().key);
+        heap_.ForNextKeys([this](Key k) { table_.Prefetch(k); });
+      }
 
       if (nodes_[ni].dist == 0) {
         result = true;
