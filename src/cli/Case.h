@@ -60,6 +60,7 @@ struct RunSettings {
   std::size_t memorylimit = 0;  // 0: the search's own default
   bool progress = false;        // a line on stderr at each progress report
   bool processpeak = true;      // peak_rss_bytes: the process's peak (one case) or the case's own
+  bool block = true;            // make the statistics block (a batch prints none)
 };
 
 // Runs a case on a fresh board. Errors from inside the search (the memory budget among them)
