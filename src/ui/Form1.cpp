@@ -14,6 +14,7 @@
 #include <exception>
 
 #include "IntroText.h"
+#include "PasteGuard.h"
 
 using tilora::ui::NarrowToFit;
 using tilora::ui::SansFont;
@@ -124,7 +125,7 @@ void TForm1::CreateIntroTab() {
   TabSheet1->setFont(SansFont(13));
   fstoptim->addTab(TabSheet1, QStringLiteral("Introduction"));
 
-  RichEdit1 = new QTextEdit(TabSheet1);
+  RichEdit1 = new TPlainRichEdit(TabSheet1);
   RichEdit1->setGeometry(32, 16, 713, 553);
   RichEdit1->setAcceptRichText(false);
   RichEdit1->setPlainText(QString::fromUtf8(tilora::ui::IntroText()));
@@ -148,7 +149,7 @@ void TForm1::CreatePlayTab() {
   Panel1->setFont(SansFont(16, true));
   Panel1->hide();
 
-  Memo1 = new QPlainTextEdit(TabSheet2);
+  Memo1 = new TPlainMemo(TabSheet2);
   Memo1->setGeometry(336, 312, 441, 225);
   Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   // Long lines (a long solution's steps) wrap at the memo's edge; it has no horizontal bar.
