@@ -141,6 +141,8 @@ class SliderCore {
   std::int32_t dragx = 0, dragy = 0;
   std::int32_t dragfrom = 0;
   std::int32_t dragleft = 0, dragtop = 0;
+  // The button whose press began the drag; only its release ends it.
+  TMouseButton dragbutton = TMouseButton::Left;
   THashStr ActiveByKey;
   std::unique_ptr<TOpenList> ActiveListByFval;
   THashStr Checked;
