@@ -87,8 +87,8 @@ class SliderCore {
   bool IsAdjacent(int cell) const;
   bool IsSolved() const;
   // Moves the tile in that cell into the blank, animated unless fastmode; true when a tile
-  // moved. A cell holding the blank, a cell off the board, or a call while another tile is
-  // still sliding changes and counts nothing.
+  // moved. A cell holding the blank, a cell not next to the blank, a cell off the board, or a
+  // call while another tile is still sliding changes and counts nothing.
   bool MoveTile(int cell);
   void BeginFast();
   void EndFast();
@@ -123,6 +123,8 @@ class SliderCore {
   std::int32_t targetparity = 0;
   TBoardRecs goalcell;
   std::vector<std::int32_t> solutionpath;
+  // The configuration solutionpath was played from: its steps are moves from there only.
+  TBoardRecs solutionstart;
   std::int32_t replaystep = 0;
   std::vector<std::int32_t> colof;
   std::vector<std::int32_t> rowof;
