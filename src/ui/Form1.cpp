@@ -15,6 +15,7 @@
 
 #include "IntroText.h"
 #include "PasteGuard.h"
+#include "ScrollBarStyle.h"
 
 using tilora::ui::NarrowToFit;
 using tilora::ui::SansFont;
@@ -130,6 +131,7 @@ void TForm1::CreateIntroTab() {
   RichEdit1->setAcceptRichText(false);
   RichEdit1->setPlainText(QString::fromUtf8(tilora::ui::IntroText()));
   RichEdit1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  tilora::ui::UseClearScrollBars(RichEdit1);
 }
 
 void TForm1::CreatePlayTab() {
@@ -155,6 +157,7 @@ void TForm1::CreatePlayTab() {
   // Long lines (a long solution's steps) wrap at the memo's edge; it has no horizontal bar.
   Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   Memo1->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+  tilora::ui::UseClearScrollBars(Memo1);
 
   MoveEdt = new QLineEdit(QStringLiteral("0"), TabSheet2);
   MoveEdt->setGeometry(280, 504, 41, 32);
