@@ -319,12 +319,20 @@ QStringList TForm1::GuideCandidates() {
 
 void TForm1::StaticText1Click() {
   const QStringList candidates = GuideCandidates();
-  QString path = candidates.value(0);
+  QString path;
   for (const QString& c : candidates)
     if (QFileInfo::exists(c)) {
-      path = c;
+      path = QFileInfo(c).absoluteFilePath();
       break;
     }
-  // The shell decides what opens the page; whether it could is not looked at.
-  QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()));
+  if (path.isEmpty()) {
+    tilora::ShowMessage("The user guide was not found; it belongs at " +
+                        QFileInfo(candidates.value(0)).absoluteFilePath().toStdString());
+    return;
+  }
+  // The desktop's URL launcher (xdg-open) opens the page; without one, the user is told where
+  // the guide is, to open it by hand.
+  if (!QDesktopServices::openUrl(QUrl::fromLocalFile(path)))
+    tilora::ShowMessage("The user guide could not be opened: no program to open web pages was found. "
+                        "Open it in a web browser: " + path.toStdString());
 }
