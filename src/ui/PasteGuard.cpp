@@ -49,15 +49,13 @@ QString PastableText(const QMimeData* source, const QTextCursor& at) {
   return text;
 }
 
-}  // namespace tilora::ui
-
 namespace {
 
 template <typename Box>
-void PastePlain(Box& box, const QMimeData* source) {
+void PasteInto(Box& box, const QMimeData* source) {
   if (box.isReadOnly()) return;
   QTextCursor cursor = box.textCursor();
-  const QString text = tilora::ui::PastableText(source, cursor);
+  const QString text = PastableText(source, cursor);
   if (text.isNull()) {
     QApplication::beep();
     return;
@@ -69,8 +67,7 @@ void PastePlain(Box& box, const QMimeData* source) {
 
 }  // namespace
 
-bool TPlainMemo::canInsertFromMimeData(const QMimeData* source) const { return tilora::ui::HasPastableText(source); }
-void TPlainMemo::insertFromMimeData(const QMimeData* source) { PastePlain(*this, source); }
+void PastePlain(QPlainTextEdit& box, const QMimeData* source) { PasteInto(box, source); }
+void PastePlain(QTextEdit& box, const QMimeData* source) { PasteInto(box, source); }
 
-bool TPlainRichEdit::canInsertFromMimeData(const QMimeData* source) const { return tilora::ui::HasPastableText(source); }
-void TPlainRichEdit::insertFromMimeData(const QMimeData* source) { PastePlain(*this, source); }
+}  // namespace tilora::ui

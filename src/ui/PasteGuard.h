@@ -21,23 +21,22 @@ inline constexpr qsizetype kMaxPastedLineChars = 20'000;
 bool HasPastableText(const QMimeData* source);
 // The plain text a paste at the cursor may insert, or a null string when the paste is refused.
 QString PastableText(const QMimeData* source, const QTextCursor& at);
+// Pastes into the box at its cursor, or beeps when the paste is refused.
+void PastePlain(QPlainTextEdit& box, const QMimeData* source);
+void PastePlain(QTextEdit& box, const QMimeData* source);
 
 }  // namespace tilora::ui
 
-class TPlainMemo : public QPlainTextEdit {
+// A text box of either kind (QPlainTextEdit or QTextEdit) with that paste.
+template <typename Box>
+class TPlainPaste : public Box {
  public:
-  using QPlainTextEdit::QPlainTextEdit;
+  using Box::Box;
 
  protected:
-  bool canInsertFromMimeData(const QMimeData* source) const override;
-  void insertFromMimeData(const QMimeData* source) override;
+  bool canInsertFromMimeData(const QMimeData* source) const override { return tilora::ui::HasPastableText(source); }
+  void insertFromMimeData(const QMimeData* source) override { tilora::ui::PastePlain(*this, source); }
 };
 
-class TPlainRichEdit : public QTextEdit {
- public:
-  using QTextEdit::QTextEdit;
-
- protected:
-  bool canInsertFromMimeData(const QMimeData* source) const override;
-  void insertFromMimeData(const QMimeData* source) override;
-};
+using TPlainMemo = TPlainPaste<QPlainTextEdit>;
+using TPlainRichEdit = TPlainPaste<QTextEdit>;
