@@ -9,16 +9,23 @@ set -euo pipefail
 build=${1:?usage: tools/install.sh BUILD PREFIX}
 prefix=${2:?usage: tools/install.sh BUILD PREFIX}
 
+manifest="$build/install_manifest.txt"
 stage=$(mktemp -d)
-trap 'rm -rf "$stage"' EXIT
-DESTDIR="$stage" cmake --install "$build" --prefix "$prefix" >/dev/null
+keep=$(mktemp)
+trap 'rm -rf "$stage" "$keep"' EXIT
+# The scratch install writes a manifest of its own; an earlier install's comes back if the real
+# install fails, so uninstall still finds what that one wrote.
+had=0
+if [[ -f "$manifest" ]]; then cp "$manifest" "$keep"; had=1; fi
+restore() { if [[ $had -eq 1 ]]; then cp "$keep" "$manifest"; else rm -f "$manifest"; fi; }
+DESTDIR="$stage" cmake --install "$build" --prefix "$prefix" >/dev/null || { restore; exit 1; }
 created=()
 while IFS= read -r -d '' dir; do
   folder=${dir#"$stage"}
   [[ -n "$folder" && ! -d "$folder" ]] && created+=("$folder")
 done < <(find "$stage" -mindepth 1 -type d -print0)
 
-cmake --install "$build" --prefix "$prefix"
+cmake --install "$build" --prefix "$prefix" || { restore; exit 1; }
 # Keep the folders made by an earlier install that is still in place.
 if [[ -f "$build/install_folders.txt" ]]; then
   while IFS= read -r folder; do created+=("$folder"); done < "$build/install_folders.txt"
