@@ -1,0 +1,40 @@
+// The databases of this process: each is loaded from the cache folder or built once, on first
+// use, and then shared read-only by every thread that asks for it.
+#pragma once
+
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "optimal/ExactTable.h"
+#include "optimal/Partition.h"
+#include "optimal/PatternDatabase.h"
+
+namespace tilora::optimal {
+
+struct DatabaseUse {
+  std::string cachedir;  // where files are read and written; "" keeps the database in memory
+  const std::atomic<bool>* stop = nullptr;
+  // Progress of a load or build this call waits for, 0 to 1, from the calling thread.
+  std::function<void(double fraction)> building;
+  // One line for the user: a cache file rejected, or a database that could not be saved.
+  std::function<void(const std::string& line)> note;
+};
+
+struct Obtained {
+  std::shared_ptr<const PatternDatabase> db;  // null when stopped
+  enum class How { kShared, kLoaded, kBuilt } how = How::kShared;  // in memory already, from its file, built now
+  std::string file;     // the cache file read or written, "" when none
+  double seconds = 0;   // spent here loading or building
+};
+
+// The database of a partition. Concurrent callers for one database wait for the first, which
+// loads or builds it; a caller that is stopped while waiting returns at once, and one stopped
+// while building leaves the work to the next caller.
+Obtained GetPatternDatabase(const Puzzle& p, const Partition& part, const DatabaseUse& use);
+
+// The exact table of a board of up to 9 cells, built once in memory (it takes milliseconds).
+std::shared_ptr<const ExactTable> GetExactTable(const Puzzle& p);
+
+}  // namespace tilora::optimal
