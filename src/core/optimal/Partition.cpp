@@ -25,23 +25,26 @@ constexpr Drawing kDrawings[] = {
     {4, 2, 1, "BBAA" ".BAA"},
     {4, 3, 0, "AABB" "AABB" "AAB."},
     {4, 3, 1, "AABB" "AABB" "AAB."},
-    {4, 3, 2, "AABB" "AA.B" "AABB"},
+    {4, 3, 2, "AABB" "AA.B" "ABBB"},
     {4, 4, 0, "AABB" "AABB" "AABB" "CCC."},
-    {4, 4, 0, "AABB" "AABB" "CCCC" "CCC."},
+    {4, 4, 0, "AAAB" "AABB" "CCBB" "CCC."},
     {4, 4, 1, "BBAA" "BBAA" "BBAA" ".CCC"},
-    {4, 4, 1, "BBAA" "BBAA" "CCCC" ".CCC"},
-    {4, 4, 2, "AAAB" "AAAB" "C.BB" "CCBB"},
-    {4, 4, 2, "AAAB" "ACCB" "A.CB" "ACCB"},
+    {4, 4, 1, "BAAA" "BBAA" "BBCC" ".CCC"},
+    {4, 4, 2, "AAAB" "AABB" "A.BB" "CCCB"},
+    {4, 4, 2, "AAAB" "AABB" "C.BB" "CCCC"},
     {5, 5, 0, "AABBB" "AABBE" "ACCEE" "DCCEE" "DDDD."},
     {5, 5, 1, "AABBB" "AABBE" "ACCEE" "DCCEE" "DDDD."},
     {5, 5, 2, "AABBB" "AABBE" "DA.EE" "DDCEE" "DCCCC"},
 };
 
-Partition FromDrawing(const Puzzle& p, const char* cells) {
+}  // namespace
+
+Partition PartitionFromDrawing(const Puzzle& p, const std::string& cells) {
+  if (static_cast<int>(cells.size()) != p.n) throw std::invalid_argument("a drawing of " + p.name + " needs " + std::to_string(p.n) + " cells");
   std::map<char, std::vector<std::uint8_t>> letters;
   for (int c = 0; c < p.n; ++c) {
     if ((cells[c] == '.') != (c == p.goalblank))
-      throw std::logic_error("a drawing of " + p.name + " does not mark the blank's cell alone with '.'");
+      throw std::invalid_argument("a drawing of " + p.name + " does not mark the blank's cell alone with '.'");
     if (c == p.goalblank) continue;
     letters[cells[c]].push_back(p.goal[c]);
   }
@@ -56,12 +59,10 @@ Partition FromDrawing(const Puzzle& p, const char* cells) {
   return part;
 }
 
-}  // namespace
-
 std::vector<Partition> PartitionsFor(const Puzzle& p) {
   std::vector<Partition> parts;
   for (const Drawing& d : kDrawings)
-    if (d.ncols == p.ncols && d.nrows == p.nrows && d.targettype == p.targettype) parts.push_back(FromDrawing(p, d.cells));
+    if (d.ncols == p.ncols && d.nrows == p.nrows && d.targettype == p.targettype) parts.push_back(PartitionFromDrawing(p, d.cells));
   Partition single;
   for (int t = 1; t < p.n; ++t) single.groups.push_back({static_cast<std::uint8_t>(t)});
   single.name = "manhattan";

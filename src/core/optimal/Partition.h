@@ -20,6 +20,10 @@ struct Partition {
 // is always one tile per group, whose tables hold the Manhattan distance.
 std::vector<Partition> PartitionsFor(const Puzzle& p);
 
+// A partition drawn on the goal: a letter per cell (row by row) names the tile's group, '.'
+// marks the blank's cell. std::invalid_argument when the drawing does not fit the board.
+Partition PartitionFromDrawing(const Puzzle& p, const std::string& cells);
+
 // The one with that name; std::invalid_argument when the board offers none by that name.
 Partition PartitionNamed(const Puzzle& p, const std::string& name);
 
