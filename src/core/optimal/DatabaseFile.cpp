@@ -150,13 +150,10 @@ std::string DatabaseFileName(const Puzzle& p, const Partition& part) {
 
 FileState ReadDatabaseFile(const std::string& path, const Puzzle& p, const Partition& part,
                            std::vector<std::vector<std::uint8_t>>& tables, std::string& why) {
+  // A file that cannot be opened (none there, or a folder that cannot be read) is built anew;
+  // the write that follows says what is wrong with the folder, if anything.
   const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) {
-    if (errno == ENOENT) return FileState::kMissing;
-    const int err = errno;
-    why = Reason(err, "cannot open it");
-    return FileState::kRejected;
-  }
+  if (fd < 0) return FileState::kMissing;
   struct Close {
     int fd;
     ~Close() { close(fd); }

@@ -25,8 +25,8 @@ std::string DatabaseFileName(const Puzzle& p, const Partition& part);
 
 enum class FileState { kLoaded, kMissing, kRejected };
 
-// Reads the database file at path into one dense table per group. kMissing when there is no
-// file; kRejected, with the reason in `why`, when it is anything but a whole, undamaged file of
+// Reads the database file at path into one dense table per group. kMissing when it cannot be
+// opened (there is none, for one); kRejected, with the reason in `why`, when it is anything but a whole, undamaged file of
 // this format version for this board, goal and partition.
 FileState ReadDatabaseFile(const std::string& path, const Puzzle& p, const Partition& part,
                            std::vector<std::vector<std::uint8_t>>& tables, std::string& why);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <condition_variable>
+#include <iterator>
 #include <map>
 #include <mutex>
 
@@ -82,8 +83,9 @@ Obtained LoadOrBuild(const Puzzle& p, const Partition& part, const DatabaseUse& 
   if (Cached(part)) {
     std::string why;
     if (use.cachedir.empty()) {
-      Note(use, "tilora: no cache folder (neither XDG_CACHE_HOME nor HOME is set); " + what +
-                    " is kept in memory for this run");
+      if (use.nofolder)
+        Note(use, "tilora: no cache folder (neither XDG_CACHE_HOME nor HOME is set); " + what +
+                      " is kept in memory for this run");
     } else if (!WriteDatabaseFile(use.cachedir, p, part, tables, why)) {
       Note(use, "tilora: cannot save " + what + " (" + why + "); it is kept in memory for this run");
       got.file.clear();
@@ -98,9 +100,10 @@ Obtained LoadOrBuild(const Puzzle& p, const Partition& part, const DatabaseUse& 
 Obtained GetPatternDatabase(const Puzzle& p, const Partition& part, const DatabaseUse& use) {
   const std::string key = p.name + "/" + part.name + "/" + (Cached(part) ? use.cachedir : "");
   std::unique_lock<std::mutex> hold(registrylock);
-  Entry& entry = Entries()[key];
   double reported = -1;
+  // Looked up again after every wait: ForgetDatabases may drop an entry nobody is working on.
   for (;;) {
+    Entry& entry = Entries()[key];
     if (entry.db) {
       Obtained got;
       got.db = entry.db;
@@ -110,13 +113,16 @@ Obtained GetPatternDatabase(const Puzzle& p, const Partition& part, const Databa
     // Another thread loads or builds it: wait, passing its progress on.
     registrychanged.wait_for(hold, std::chrono::milliseconds(50));
     if (use.stop && use.stop->load(std::memory_order_relaxed)) return {};
-    if (use.building && entry.busy && entry.fraction != reported) {
-      reported = entry.fraction;
+    const double fraction = Entries()[key].fraction;
+    if (use.building && fraction != reported) {
+      reported = fraction;
       hold.unlock();
       use.building(reported);
       hold.lock();
     }
   }
+  // Busy, this entry stays where it is until this thread is done with it.
+  Entry& entry = Entries()[key];
   entry.busy = true;
   entry.fraction = 0;
   hold.unlock();
@@ -134,6 +140,12 @@ Obtained GetPatternDatabase(const Puzzle& p, const Partition& part, const Databa
   entry.db = got.db;
   registrychanged.notify_all();
   return got;
+}
+
+void ForgetDatabases() {
+  const std::lock_guard<std::mutex> hold(registrylock);
+  for (auto it = Entries().begin(); it != Entries().end();)
+    it = it->second.busy ? std::next(it) : Entries().erase(it);
 }
 
 std::shared_ptr<const ExactTable> GetExactTable(const Puzzle& p) {

@@ -15,6 +15,7 @@ namespace tilora::optimal {
 
 struct DatabaseUse {
   std::string cachedir;  // where files are read and written; "" keeps the database in memory
+  bool nofolder = false;  // cachedir is "" because the user has no cache folder: say so
   const std::atomic<bool>* stop = nullptr;
   // Progress of a load or build this call waits for, 0 to 1, from the calling thread.
   std::function<void(double fraction)> building;
@@ -33,6 +34,10 @@ struct Obtained {
 // loads or builds it; a caller that is stopped while waiting returns at once, and one stopped
 // while building leaves the work to the next caller.
 Obtained GetPatternDatabase(const Puzzle& p, const Partition& part, const DatabaseUse& use);
+
+// Lets go of every database this process holds (those still in use live on with their users),
+// so the next request loads or builds it again.
+void ForgetDatabases();
 
 // The exact table of a board of up to 9 cells, built once in memory (it takes milliseconds).
 std::shared_ptr<const ExactTable> GetExactTable(const Puzzle& p);

@@ -30,27 +30,38 @@ struct Heuristic {
   double seconds = 0;
 };
 
-Heuristic Choose(const Puzzle& p, const Options& o) {
-  Heuristic h;
-  const bool fits = p.n <= ExactTable::kMaxCells;
-  Partition part;
+// Which database the options ask for: the exact table, or a partition.
+struct Choice {
   bool exact = false;
+  Partition part;
+};
+
+Choice Pick(const Puzzle& p, const Options& o) {
+  Choice c;
+  const bool fits = p.n <= ExactTable::kMaxCells;
   if (o.partition == "exact") {
     if (!fits) throw std::invalid_argument("no exact table for " + p.name + " (one of 2X2, 3X3, 4X2)");
-    exact = true;
+    c.exact = true;
   } else if (!o.partition.empty()) {
-    part = PartitionNamed(p, o.partition);
+    c.part = PartitionNamed(p, o.partition);
   } else if (fits) {
-    exact = true;
+    c.exact = true;
   } else {
     const std::vector<Partition> parts = PartitionsFor(p);
-    part = parts.back();
+    c.part = parts.back();
     for (const Partition& x : parts)
       if (o.maxmemory == 0 || PartitionBytes(p, x) <= o.maxmemory) {
-        part = x;
+        c.part = x;
         break;
       }
   }
+  return c;
+}
+
+Heuristic Get(const Puzzle& p, const Choice& choice, const Options& o) {
+  Heuristic h;
+  const bool exact = choice.exact;
+  const Partition& part = choice.part;
   if (exact) {
     const auto t0 = Clock::now();
     h.exact = GetExactTable(p);
@@ -63,6 +74,7 @@ Heuristic Choose(const Puzzle& p, const Options& o) {
   h.name = p.name + " " + part.name;
   DatabaseUse use;
   use.cachedir = o.cachedir ? *o.cachedir : DefaultCacheDir();
+  use.nofolder = !o.cachedir && use.cachedir.empty();
   use.stop = o.stop;
   use.note = o.note;
   if (o.progress)
@@ -102,11 +114,12 @@ IdaLimits Limits(const Options& o, const std::string& name, std::uint64_t maxnod
   return l;
 }
 
-// The checks every call makes first, in the window's order: parity, then a board at its goal.
-// Returns the puzzle, or sets `outcome` when there is nothing to search.
-const Puzzle& Check(const Problem& problem, std::optional<Outcome>& outcome) {
+// The checks every call makes first: the input, the database asked for, then in the window's
+// order parity and a board at its goal. Sets `outcome` when there is nothing to search.
+const Puzzle& Check(const Problem& problem, const Options& o, Choice& choice, std::optional<Outcome>& outcome) {
   const Puzzle& p = PuzzleFor(problem.ncols, problem.nrows, problem.targettype);
   CheckCells(p, problem.cells);
+  choice = Pick(p, o);
   if (ParityOf(p, problem.cells) != p.parity) outcome = Outcome::kParity;
   else if (problem.cells == p.goal) outcome = Outcome::kAlreadySolved;
   return p;
@@ -148,14 +161,15 @@ std::string Distance::Text() const {
 Solution SolveOptimal(const Problem& problem, const Options& o) {
   Solution s;
   std::optional<Outcome> early;
-  const Puzzle& p = Check(problem, early);
+  Choice choice;
+  const Puzzle& p = Check(problem, o, choice, early);
   if (early) {
     s.outcome = *early;
     s.optimal = s.outcome == Outcome::kAlreadySolved;
     return s;
   }
   if (Stopped(o)) return s;
-  const Heuristic h = Choose(p, o);
+  const Heuristic h = Get(p, choice, o);
   s.database = h.name;
   s.databaseseconds = h.how == DatabaseReport::How::kInMemory ? 0 : h.seconds;
   if (!h.exact && !h.db) return s;
@@ -181,14 +195,15 @@ Solution SolveOptimal(const Problem& problem, const Options& o) {
 Distance MovesToGo(const Problem& problem, const Options& o) {
   Distance d;
   std::optional<Outcome> early;
-  const Puzzle& p = Check(problem, early);
+  Choice choice;
+  const Puzzle& p = Check(problem, o, choice, early);
   if (early) {
     d.outcome = *early;
     d.exact = d.outcome == Outcome::kAlreadySolved;
     return d;
   }
   if (Stopped(o)) return d;
-  const Heuristic h = Choose(p, o);
+  const Heuristic h = Get(p, choice, o);
   if (!h.exact && !h.db) return d;
   const auto t0 = Clock::now();
   if (h.exact) {
@@ -210,13 +225,14 @@ Distance MovesToGo(const Problem& problem, const Options& o) {
 Hint GetHint(const Problem& problem, const Options& o) {
   Hint hint;
   std::optional<Outcome> early;
-  const Puzzle& p = Check(problem, early);
+  Choice choice;
+  const Puzzle& p = Check(problem, o, choice, early);
   if (early) {
     hint.outcome = *early;
     return hint;
   }
   if (Stopped(o)) return hint;
-  const Heuristic h = Choose(p, o);
+  const Heuristic h = Get(p, choice, o);
   if (!h.exact && !h.db) return hint;
   const auto t0 = Clock::now();
   std::string path;
@@ -275,7 +291,7 @@ Hint GetHint(const Problem& problem, const Options& o) {
 
 DatabaseReport PrepareDatabase(int ncols, int nrows, int targettype, const Options& o) {
   const Puzzle& p = PuzzleFor(ncols, nrows, targettype);
-  const Heuristic h = Choose(p, o);
+  const Heuristic h = Get(p, Pick(p, o), o);
   DatabaseReport r;
   r.database = h.name;
   r.bytes = h.bytes;

@@ -70,7 +70,6 @@ class GroupBuilder {
       // The placements with a region reached in this layer, first reached or not, come next.
       layerplacements = frontierplacements_.exchange(0);
     }
-    if (reached != total_) throw std::logic_error("a pattern database left placements unreached");
     visited_ = {};
     frontier_ = {};
     next_ = {};

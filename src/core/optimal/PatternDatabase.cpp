@@ -62,6 +62,7 @@ PatternDatabase::PatternDatabase(const Puzzle& p, Partition part, const std::vec
               }
               if (!placement) continue;
               const int moves = from[RankPlacement(pos, p.n, k)];
+              if (moves == 255) continue;  // a placement no configuration has
               const int extra = (moves - md) / 2;
               if (moves < md || (moves - md) % 2 != 0 || extra > 15) excess = true;
               packed = static_cast<std::uint8_t>(packed | (extra & 15) << (half * 4));
