@@ -13,7 +13,9 @@
 #include "platform/Platform.h"
 #include "platform/ProcessMemory.h"
 #include "solver/Node.h"
-#include "solver/OpenList.h"
+#include "solver/MemoryBudget.h"
+#include "solver/OpenHeap.h"
+#include "solver/PackedKey.h"
 
 namespace tilora {
 namespace {
@@ -91,33 +93,28 @@ void BM_Keys(benchmark::State& state) {
   for (auto _ : state) {
     if (state.range(0) == 0) benchmark::DoNotOptimize(NodeKey(*root));
     else if (state.range(0) == 1) benchmark::DoNotOptimize(FvalKey(*root));
-    else benchmark::DoNotOptimize(TOpenList::KeyOf(*root));
+    else benchmark::DoNotOptimize(TKeyCodec<TKey64>::Pack(root->cells(), 16));
   }
 }
-BENCHMARK(BM_Keys)->Arg(0)->Arg(1)->Arg(2)->ArgName("nodekey_fvalkey_orderkey");
+BENCHMARK(BM_Keys)->Arg(0)->Arg(1)->Arg(2)->ArgName("nodekey_fvalkey_packed");
 
-// Open list of N nodes at steady state: one take and two adds per round, f-values drifting up.
+// Open list of N entries at steady state: one take and one add per round, f-values drifting up.
 void BM_OpenList(benchmark::State& state) {
   const auto n = static_cast<int>(state.range(0));
-  TNodeArena arena(16);
-  TOpenList list;
+  TMemoryBudget budget(std::size_t{1} << 34);
+  TOpenHeap<TKey64> list(budget);
   std::mt19937 rng(1);
   std::vector<std::uint8_t> perm(16);
   for (int i = 0; i < 16; ++i) perm[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(i);
   std::int64_t base = 0;
   auto make = [&] {
     std::shuffle(perm.begin(), perm.end(), rng);
-    TmoveObj* x = TmoveObj::Create(arena, nullptr);
-    x->ncells = 16;
-    std::copy(perm.begin(), perm.end(), x->cells());
-    x->fval = base + static_cast<std::int64_t>(rng() % 200);
-    list.Add(x);
+    list.Push(base + static_cast<std::int64_t>(rng() % 200), TKeyCodec<TKey64>::Pack(perm.data(), 16));
   };
   for (int i = 0; i < n; ++i) make();
   for (auto _ : state) {
-    TmoveObj* f = list.First();
-    list.DeleteFirst();
-    arena.Release(f);
+    benchmark::DoNotOptimize(list.top());
+    list.Pop();
     ++base;
     make();
   }

@@ -1,17 +1,7 @@
 // The window's creation and the four option controls: board size, goal pattern, play mode and
 // the extra heuristics. The controls show the options; the board holds the copy that counts.
 #include "Form1.h"
-
-namespace {
-
-struct SizeItem {
-  int cols;
-  int rows;
-};
-// SizeGrp's items in order, read as columns by rows.
-constexpr SizeItem kSizes[] = {{2, 2}, {3, 3}, {4, 4}, {5, 5}, {4, 2}, {4, 3}};
-
-}  // namespace
+#include "solver/SolveCase.h"
 
 void TForm1::FormCreate() {
   SizeGrpClick();
@@ -28,13 +18,14 @@ void TForm1::ParityLine() {
 
 void TForm1::SizeGrpClick() {
   const int index = SizeGrp->ItemIndex();
-  if (index < 0 || index >= static_cast<int>(std::size(kSizes))) return;
+  // SizeGrp's items are the sizes in the table's order.
+  if (index < 0 || index >= static_cast<int>(std::size(tilora::kBoardSizes))) return;
   if (board) {
     delete board;
     board = nullptr;
   }
-  ncols = kSizes[index].cols;
-  nrows = kSizes[index].rows;
+  ncols = tilora::kBoardSizes[index].cols;
+  nrows = tilora::kBoardSizes[index].rows;
   board = new TSliderBoard(Panel1, ncols, nrows);
   board->host = this;
   SolvedPanel->hide();
