@@ -49,9 +49,9 @@ void Put(const std::string& path, const std::string& bytes) {
 
 bool Loads(const std::string& path, int goal = 0) {
   const Puzzle& p = PuzzleFor(3, 3, goal);
-  std::vector<std::vector<std::uint8_t>> tables;
+  PatternDatabase db(p, PartitionNamed(p, "4-4"));
   std::string why;
-  return ReadDatabaseFile(path, p, PartitionNamed(p, "4-4"), tables, why) == FileState::kLoaded;
+  return ReadDatabaseFile(path, db, why) == FileState::kLoaded;
 }
 
 // A 3X3 board some moves from the goal, and whether the database solves it right.
@@ -124,13 +124,14 @@ TEST(OptimalCache, RacingWritersNeverLeaveHalfAFile) {
   const Partition part = PartitionNamed(p, "4-4");
   std::vector<std::vector<std::uint8_t>> tables(part.groups.size());
   for (std::size_t g = 0; g < part.groups.size(); ++g) ASSERT_TRUE(BuildGroupTable(p, part.groups[g], tables[g], nullptr));
+  const PatternDatabase db(p, part, tables);
   std::atomic<bool> done{false};
   std::atomic<int> rejected{0}, loaded{0}, failed{0};
   std::thread reader([&] {
     while (!done) {
-      std::vector<std::vector<std::uint8_t>> got;
+      PatternDatabase got(p, part);
       std::string why;
-      const FileState s = ReadDatabaseFile(FileOf(dir), p, part, got, why);
+      const FileState s = ReadDatabaseFile(FileOf(dir), got, why);
       rejected += s == FileState::kRejected;
       loaded += s == FileState::kLoaded;
     }
@@ -140,7 +141,7 @@ TEST(OptimalCache, RacingWritersNeverLeaveHalfAFile) {
     writers.emplace_back([&] {
       for (int k = 0; k < 50; ++k) {
         std::string why;
-        failed += !WriteDatabaseFile(dir, p, part, tables, why);
+        failed += !WriteDatabaseFile(dir, db, why);
       }
     });
   for (std::thread& t : writers) t.join();

@@ -25,10 +25,10 @@ constexpr std::size_t kNameBytes = 16;
 void Put32(std::string& out, std::uint32_t v) { out.append(reinterpret_cast<const char*>(&v), sizeof v); }
 void Put64(std::string& out, std::uint64_t v) { out.append(reinterpret_cast<const char*>(&v), sizeof v); }
 
-std::uint64_t PayloadBytes(const Puzzle& p, const Partition& part) {
-  std::uint64_t bytes = 0;
-  for (const auto& g : part.groups) bytes += PlacementCount(p.n, static_cast<int>(g.size()));
-  return bytes;
+std::uint64_t TablesChecksum(const PatternDatabase& db) {
+  std::uint64_t sum = 0;
+  for (int g = 0; g < db.Groups(); ++g) sum = Checksum(db.Table(g), db.TableBytes(g), sum);
+  return sum;
 }
 
 // The header this version writes for the database, with the tables' checksum given. A file's
@@ -56,7 +56,7 @@ std::string Header(const Puzzle& p, const Partition& part, std::uint64_t tablesu
   std::string name = part.name.substr(0, kNameBytes);
   name.resize(kNameBytes, '\0');
   h += name;
-  Put64(h, PayloadBytes(p, part));
+  Put64(h, PartitionBytes(p, part));
   Put64(h, tablesum);
   Put64(h, Checksum(reinterpret_cast<const std::uint8_t*>(h.data()), h.size()));
   return h;
@@ -122,8 +122,8 @@ bool MakeFolders(const std::string& dir, std::string& why) {
 
 }  // namespace
 
-std::uint64_t Checksum(const std::uint8_t* data, std::size_t bytes) {
-  std::uint64_t h = Mix(bytes ^ 0x9e3779b97f4a7c15ULL);
+std::uint64_t Checksum(const std::uint8_t* data, std::size_t bytes, std::uint64_t seed) {
+  std::uint64_t h = Mix(bytes ^ 0x9e3779b97f4a7c15ULL ^ seed);
   std::size_t i = 0;
   for (; i + 8 <= bytes; i += 8) {
     std::uint64_t w;
@@ -148,8 +148,9 @@ std::string DatabaseFileName(const Puzzle& p, const Partition& part) {
          ".tpdb";
 }
 
-FileState ReadDatabaseFile(const std::string& path, const Puzzle& p, const Partition& part,
-                           std::vector<std::vector<std::uint8_t>>& tables, std::string& why) {
+FileState ReadDatabaseFile(const std::string& path, PatternDatabase& into, std::string& why) {
+  const Puzzle& p = into.puzzle();
+  const Partition& part = into.partition();
   // A file that cannot be opened (none there, or a folder that cannot be read) is built anew;
   // the write that follows says what is wrong with the folder, if anything.
   const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
@@ -164,7 +165,7 @@ FileState ReadDatabaseFile(const std::string& path, const Puzzle& p, const Parti
     return FileState::kRejected;
   }
   const std::string expected = Header(p, part, 0);
-  const std::uint64_t payload = PayloadBytes(p, part);
+  const std::uint64_t payload = PartitionBytes(p, part);
   const auto size = static_cast<std::uint64_t>(st.st_size);
   std::string header(expected.size(), '\0');
   const std::size_t got = static_cast<std::size_t>(std::min<std::uint64_t>(size, header.size()));
@@ -196,38 +197,22 @@ FileState ReadDatabaseFile(const std::string& path, const Puzzle& p, const Parti
     why = size < header.size() + payload ? "truncated" : "longer than its header says";
     return FileState::kRejected;
   }
-  std::vector<std::vector<std::uint8_t>> read(part.groups.size());
-  std::uint64_t sum = 0;
-  std::vector<std::uint8_t> all;
-  all.resize(payload);
-  if (!ReadAll(fd, reinterpret_cast<char*>(all.data()), all.size())) {
-    const int err = errno;
-    why = Reason(err, "cannot read it");
-    return FileState::kRejected;
-  }
-  sum = Checksum(all.data(), all.size());
-  if (sum != tablesum) {
+  for (int g = 0; g < into.Groups(); ++g)
+    if (!ReadAll(fd, reinterpret_cast<char*>(into.Fill(g)), into.TableBytes(g))) {
+      const int err = errno;
+      why = Reason(err, "cannot read it");
+      return FileState::kRejected;
+    }
+  if (TablesChecksum(into) != tablesum) {
     why = "damaged (its checksum does not match)";
     return FileState::kRejected;
   }
-  std::size_t at = 0;
-  for (std::size_t g = 0; g < part.groups.size(); ++g) {
-    const std::size_t count = PlacementCount(p.n, static_cast<int>(part.groups[g].size()));
-    read[g].assign(all.begin() + static_cast<std::ptrdiff_t>(at), all.begin() + static_cast<std::ptrdiff_t>(at + count));
-    at += count;
-  }
-  tables = std::move(read);
   return FileState::kLoaded;
 }
 
-bool WriteDatabaseFile(const std::string& dir, const Puzzle& p, const Partition& part,
-                       const std::vector<std::vector<std::uint8_t>>& tables, std::string& why) {
-  std::vector<std::uint8_t> all;
-  for (const auto& t : tables) all.insert(all.end(), t.begin(), t.end());
-  if (all.size() != PayloadBytes(p, part)) {
-    why = "the tables do not fit the partition";
-    return false;
-  }
+bool WriteDatabaseFile(const std::string& dir, const PatternDatabase& db, std::string& why) {
+  const Puzzle& p = db.puzzle();
+  const Partition& part = db.partition();
   if (!MakeFolders(dir, why)) return false;
   const std::string path = dir + "/" + DatabaseFileName(p, part);
   std::string temp = dir + "/." + DatabaseFileName(p, part) + ".XXXXXX";
@@ -237,9 +222,10 @@ bool WriteDatabaseFile(const std::string& dir, const Puzzle& p, const Partition&
     why = Reason(err, "cannot write in " + dir);
     return false;
   }
-  const std::string header = Header(p, part, Checksum(all.data(), all.size()));
-  bool ok = WriteAll(fd, header.data(), header.size()) &&
-            WriteAll(fd, reinterpret_cast<const char*>(all.data()), all.size());
+  const std::string header = Header(p, part, TablesChecksum(db));
+  bool ok = WriteAll(fd, header.data(), header.size());
+  for (int g = 0; ok && g < db.Groups(); ++g)
+    ok = WriteAll(fd, reinterpret_cast<const char*>(db.Table(g)), db.TableBytes(g));
   if (!ok) {
     const int err = errno;
     why = Reason(err, "cannot write " + temp);

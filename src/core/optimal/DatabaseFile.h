@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "optimal/Partition.h"
+#include "optimal/PatternDatabase.h"
 #include "optimal/Puzzle.h"
 
 namespace tilora::optimal {
@@ -25,18 +26,17 @@ std::string DatabaseFileName(const Puzzle& p, const Partition& part);
 
 enum class FileState { kLoaded, kMissing, kRejected };
 
-// Reads the database file at path into one dense table per group. kMissing when it cannot be
-// opened (there is none, for one); kRejected, with the reason in `why`, when it is anything but a whole, undamaged file of
-// this format version for this board, goal and partition.
-FileState ReadDatabaseFile(const std::string& path, const Puzzle& p, const Partition& part,
-                           std::vector<std::vector<std::uint8_t>>& tables, std::string& why);
+// Reads the database file at path into the tables of `into` (made empty for its board, goal and
+// partition). kMissing when it cannot be opened (there is none, for one); kRejected, with the
+// reason in `why`, when it is anything but a whole, undamaged file of this format version for
+// that board, goal and partition. The tables are unusable unless the result is kLoaded.
+FileState ReadDatabaseFile(const std::string& path, PatternDatabase& into, std::string& why);
 
-// Writes the tables as the database file in dir, creating dir (mode 0700) when missing. False,
-// with the reason in `why`, when the file cannot be written whole; nothing is left behind then.
-bool WriteDatabaseFile(const std::string& dir, const Puzzle& p, const Partition& part,
-                       const std::vector<std::vector<std::uint8_t>>& tables, std::string& why);
+// Writes the database as its file in dir, creating dir (mode 0700) when missing. False, with
+// the reason in `why`, when the file cannot be written whole; nothing is left behind then.
+bool WriteDatabaseFile(const std::string& dir, const PatternDatabase& db, std::string& why);
 
-// 64-bit checksum of a block of bytes.
-std::uint64_t Checksum(const std::uint8_t* data, std::size_t bytes);
+// 64-bit checksum of a block of bytes; seed chains blocks.
+std::uint64_t Checksum(const std::uint8_t* data, std::size_t bytes, std::uint64_t seed = 0);
 
 }  // namespace tilora::optimal

@@ -43,11 +43,11 @@ Obtained LoadOrBuild(const Puzzle& p, const Partition& part, const DatabaseUse& 
   const bool files = Cached(part) && !use.cachedir.empty();
   if (files) {
     got.file = use.cachedir + "/" + DatabaseFileName(p, part);
-    std::vector<std::vector<std::uint8_t>> tables;
+    auto db = std::make_shared<PatternDatabase>(p, part);
     std::string why;
-    switch (ReadDatabaseFile(got.file, p, part, tables, why)) {
+    switch (ReadDatabaseFile(got.file, *db, why)) {
       case FileState::kLoaded:
-        got.db = std::make_shared<PatternDatabase>(p, part, tables);
+        got.db = std::move(db);
         got.how = Obtained::How::kLoaded;
         got.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
         return got;
@@ -78,7 +78,8 @@ Obtained LoadOrBuild(const Puzzle& p, const Partition& part, const DatabaseUse& 
     if (!built) return got;
     done += size;
   }
-  got.db = std::make_shared<PatternDatabase>(p, part, tables);
+  auto db = std::make_shared<PatternDatabase>(p, part, tables);
+  tables = {};
   got.how = Obtained::How::kBuilt;
   if (Cached(part)) {
     std::string why;
@@ -86,11 +87,12 @@ Obtained LoadOrBuild(const Puzzle& p, const Partition& part, const DatabaseUse& 
       if (use.nofolder)
         Note(use, "tilora: no cache folder (neither XDG_CACHE_HOME nor HOME is set); " + what +
                       " is kept in memory for this run");
-    } else if (!WriteDatabaseFile(use.cachedir, p, part, tables, why)) {
+    } else if (!WriteDatabaseFile(use.cachedir, *db, why)) {
       Note(use, "tilora: cannot save " + what + " (" + why + "); it is kept in memory for this run");
       got.file.clear();
     }
   }
+  got.db = std::move(db);
   got.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
   return got;
 }

@@ -1,6 +1,7 @@
 #include "optimal/Optimal.h"
 
 #include <chrono>
+#include <cstdio>
 #include <stdexcept>
 
 #include "optimal/DatabaseFile.h"
@@ -151,6 +152,23 @@ const char* OutcomeName(Outcome o) {
     case Outcome::kStopped: break;
   }
   return "stopped";
+}
+
+std::string GroupDigits(std::uint64_t n) {
+  std::string digits = std::to_string(n), out;
+  for (std::size_t i = 0; i < digits.size(); ++i) {
+    if (i > 0 && (digits.size() - i) % 3 == 0) out += ',';
+    out += digits[i];
+  }
+  return out;
+}
+
+std::string Solution::Summary() const {
+  char secs[32];
+  std::snprintf(secs, sizeof secs, "%.2f", seconds);
+  const std::size_t moves = path.size();
+  return "Optimal: " + std::to_string(moves) + (moves == 1 ? " move, " : " moves, ") + GroupDigits(nodes) +
+         (nodes == 1 ? " node, " : " nodes, ") + secs + " s";
 }
 
 std::string Distance::Text() const {

@@ -85,6 +85,9 @@ enum class Outcome {
 // "solved", "already-solved", "parity", "budget", "stopped".
 const char* OutcomeName(Outcome o);
 
+// A count with a comma between each group of three digits: "1,234,567".
+std::string GroupDigits(std::uint64_t n);
+
 struct Solution {
   Outcome outcome = Outcome::kStopped;
   std::string path;      // kSolved: the moves; empty otherwise
@@ -94,6 +97,8 @@ struct Solution {
   double seconds = 0;          // the search, without getting the database
   double databaseseconds = 0;  // loading or building the database, 0 when it was in memory
   std::string database;        // the heuristic used: "3X3 standard exact", "4X4 standard 6-6-3"
+  // One line for the user: "Optimal: 52 moves, 1,234,567 nodes, 0.81 s" (search time).
+  std::string Summary() const;
 };
 Solution SolveOptimal(const Problem& problem, const Options& options = {});
 

@@ -14,35 +14,41 @@ namespace tilora::optimal {
 
 void PatternDatabase::Free::operator()(std::uint8_t* p) const { FreeLarge(p, bytes); }
 
-PatternDatabase::PatternDatabase(const Puzzle& p, Partition part, const std::vector<std::vector<std::uint8_t>>& dense)
-    : p_(p), part_(std::move(part)) {
-  if (dense.size() != part_.groups.size()) throw std::logic_error("a table per group");
+PatternDatabase::PatternDatabase(const Puzzle& p, Partition part) : p_(p), part_(std::move(part)) {
   for (int t = 1; t < p.n; ++t)
     for (int c = 0; c < p.n; ++c) {
       const int home = p.goalcell[t];
       manhattan_[t][c] = static_cast<std::uint8_t>(std::abs(c / p.ncols - home / p.ncols) + std::abs(c % p.ncols - home % p.ncols));
     }
   for (std::size_t g = 0; g < part_.groups.size(); ++g) {
-    const auto& tiles = part_.groups[g];
-    const int k = static_cast<int>(tiles.size());
-    if (dense[g].size() != PlacementCount(p.n, k)) throw std::logic_error("a group's table has the wrong size");
     std::uint32_t place = 1;
-    for (const std::uint8_t t : tiles) {
+    for (const std::uint8_t t : part_.groups[g]) {
       group_[t] = static_cast<std::uint8_t>(g);
       place_[t] = place;
       place *= static_cast<std::uint32_t>(p.n);
     }
-    const std::size_t entries = TableEntries(p.n, tiles.size());
-    const std::size_t bytes = (entries + 1) / 2;
+    const std::size_t bytes = (TableEntries(p.n, part_.groups[g].size()) + 1) / 2;
     auto* block = static_cast<std::uint8_t*>(AllocLarge(bytes));
     if (!block) throw std::bad_alloc();
     tables_.emplace_back(block, Free{bytes});
+  }
+}
+
+PatternDatabase::PatternDatabase(const Puzzle& p, Partition part, const std::vector<std::vector<std::uint8_t>>& dense)
+    : PatternDatabase(p, std::move(part)) {
+  if (dense.size() != part_.groups.size()) throw std::logic_error("a table per group");
+  for (std::size_t g = 0; g < part_.groups.size(); ++g) {
+    const auto& tiles = part_.groups[g];
+    const int k = static_cast<int>(tiles.size());
+    if (dense[g].size() != PlacementCount(p.n, k)) throw std::logic_error("a group's table has the wrong size");
+    const std::size_t entries = TableEntries(p.n, tiles.size());
+    std::uint8_t* block = tables_[g].get();
     // Each worker fills whole bytes of the sparse table, reading the dense entry of each pair of
     // sparse indices that is a placement (two tiles never share a cell); the others stay 0.
     const std::vector<std::uint8_t>& from = dense[g];
     std::atomic<bool> excess{false};
     ParallelFor(
-        bytes, 1u << 15,
+        TableBytes(static_cast<int>(g)), 1u << 15,
         [&](std::uint64_t b, std::uint64_t e) {
           std::uint8_t pos[kMaxGroup];
           for (std::uint64_t byte = b; byte < e; ++byte) {

@@ -19,8 +19,10 @@ namespace tilora::optimal {
 
 class PatternDatabase {
  public:
-  // From each group's dense table, as BuildGroupTable makes them and database files hold them.
+  // From each group's dense table, as BuildGroupTable makes them.
   PatternDatabase(const Puzzle& p, Partition part, const std::vector<std::vector<std::uint8_t>>& dense);
+  // Tables of zeros, for a database file to be read into (Fill) before the database is shared.
+  PatternDatabase(const Puzzle& p, Partition part);
   PatternDatabase(const PatternDatabase&) = delete;
   PatternDatabase& operator=(const PatternDatabase&) = delete;
 
@@ -32,6 +34,8 @@ class PatternDatabase {
   // Entry i of a group's table is the low 4 bits of byte i / 2 for even i, the high 4 for odd.
   const std::uint8_t* Table(int group) const { return tables_[static_cast<std::size_t>(group)].get(); }
   static int Entry(const std::uint8_t* table, std::size_t index) { return table[index >> 1] >> ((index & 1) << 2) & 15; }
+  std::size_t TableBytes(int group) const { return tables_[static_cast<std::size_t>(group)].get_deleter().bytes; }
+  std::uint8_t* Fill(int group) { return tables_[static_cast<std::size_t>(group)].get(); }
   // The Manhattan distance of a tile standing on a cell from its goal cell.
   int Manhattan(int tile, int cell) const { return manhattan_[tile][cell]; }
   // The group of a tile, and what the tile's cell is multiplied by in the group's index.
