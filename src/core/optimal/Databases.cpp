@@ -78,7 +78,8 @@ Obtained LoadOrBuild(const Puzzle& p, const Partition& part, const DatabaseUse& 
     if (!built) return got;
     done += size;
   }
-  auto db = std::make_shared<PatternDatabase>(p, part, tables);
+  auto db = std::make_shared<PatternDatabase>(p, part);
+  if (!db->Convert(tables, [&](double) { return !(use.stop && use.stop->load(std::memory_order_relaxed)); })) return got;
   tables = {};
   got.how = Obtained::How::kBuilt;
   if (Cached(part)) {

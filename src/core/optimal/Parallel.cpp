@@ -17,6 +17,7 @@ bool ParallelFor(std::uint64_t count, std::uint64_t chunk,
                  const std::function<void(std::uint64_t, std::uint64_t)>& body,
                  const std::function<bool(double)>& watch) {
   if (count == 0) return true;
+  if (watch && !watch(0)) return false;  // a stop already asked for, as many short runs would not see it
   chunk = std::max<std::uint64_t>(chunk, 1);
   const std::uint64_t pieces = (count + chunk - 1) / chunk;
   std::atomic<std::uint64_t> next{0}, done{0};

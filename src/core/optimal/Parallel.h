@@ -11,9 +11,9 @@ namespace tilora::optimal {
 int WorkerCount();
 
 // Runs body(begin, end) over [0, count) in pieces of at most `chunk` on WorkerCount() threads.
-// The calling thread runs none of it: it waits, and about every 20 ms calls watch(fraction of
-// the pieces done); when watch returns false the workers stop after their current piece and
-// ParallelFor returns false. True when every piece ran.
+// The calling thread runs none of it: it calls watch(0) first, then waits, calling watch(fraction
+// of the pieces done) about every 20 ms; when watch returns false the workers stop after their
+// current piece and ParallelFor returns false. True when every piece ran.
 bool ParallelFor(std::uint64_t count, std::uint64_t chunk,
                  const std::function<void(std::uint64_t begin, std::uint64_t end)>& body,
                  const std::function<bool(double fraction)>& watch);

@@ -61,10 +61,11 @@ class GroupBuilder {
           [&](double part) { return !watch || watch((before + part * layerplacements) / total_); });
       if (!expanded) return false;
       std::atomic<std::uint64_t> newstates{0}, newplacements{0};
-      ParallelFor(
+      const bool merged = ParallelFor(
           total_, kChunk,
           [&](std::uint64_t b, std::uint64_t e) { Merge(b, e, static_cast<std::uint8_t>(layer + 1), newstates, newplacements); },
-          nullptr);
+          [&](double) { return !watch || watch((before + layerplacements) / total_); });
+      if (!merged) return false;
       if (newstates.load() == 0) break;
       reached += newplacements.load();
       // The placements with a region reached in this layer, first reached or not, come next.

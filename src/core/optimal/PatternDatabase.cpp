@@ -36,6 +36,11 @@ PatternDatabase::PatternDatabase(const Puzzle& p, Partition part) : p_(p), part_
 
 PatternDatabase::PatternDatabase(const Puzzle& p, Partition part, const std::vector<std::vector<std::uint8_t>>& dense)
     : PatternDatabase(p, std::move(part)) {
+  Convert(dense, nullptr);
+}
+
+bool PatternDatabase::Convert(const std::vector<std::vector<std::uint8_t>>& dense, const std::function<bool(double)>& watch) {
+  const Puzzle& p = p_;
   if (dense.size() != part_.groups.size()) throw std::logic_error("a table per group");
   for (std::size_t g = 0; g < part_.groups.size(); ++g) {
     const auto& tiles = part_.groups[g];
@@ -47,7 +52,7 @@ PatternDatabase::PatternDatabase(const Puzzle& p, Partition part, const std::vec
     // sparse indices that is a placement (two tiles never share a cell); the others stay 0.
     const std::vector<std::uint8_t>& from = dense[g];
     std::atomic<bool> excess{false};
-    ParallelFor(
+    const bool done = ParallelFor(
         TableBytes(static_cast<int>(g)), 1u << 15,
         [&](std::uint64_t b, std::uint64_t e) {
           std::uint8_t pos[kMaxGroup];
@@ -76,9 +81,11 @@ PatternDatabase::PatternDatabase(const Puzzle& p, Partition part, const std::vec
             block[byte] = packed;
           }
         },
-        nullptr);
+        [&](double part) { return !watch || watch((static_cast<double>(g) + part) / static_cast<double>(dense.size())); });
+    if (!done) return false;
     if (excess) throw std::logic_error("a " + p_.name + " pattern table does not fit 4 bits an entry");
   }
+  return true;
 }
 
 std::size_t PatternDatabase::Bytes() const { return PartitionBytes(p_, part_); }

@@ -9,6 +9,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -21,8 +22,12 @@ class PatternDatabase {
  public:
   // From each group's dense table, as BuildGroupTable makes them.
   PatternDatabase(const Puzzle& p, Partition part, const std::vector<std::vector<std::uint8_t>>& dense);
-  // Tables of zeros, for a database file to be read into (Fill) before the database is shared.
+  // Tables of zeros, to be filled from dense tables (Convert) or a file (Fill) before the
+  // database is shared.
   PatternDatabase(const Puzzle& p, Partition part);
+  // Fills the tables from each group's dense table on all cores; watch(fraction) is called about
+  // every 20 ms and stops the work when it returns false (the result is then false).
+  bool Convert(const std::vector<std::vector<std::uint8_t>>& dense, const std::function<bool(double)>& watch);
   PatternDatabase(const PatternDatabase&) = delete;
   PatternDatabase& operator=(const PatternDatabase&) = delete;
 
