@@ -172,6 +172,9 @@ TEST(CliOptimal, TextOutputIsTheSummaryAndThePath) {
   const Ran budget = Solve({"--optimal", "--max-nodes", "10", "--max-memory", "1", kKorf1}, Cache("text"));
   EXPECT_EQ(budget.code, 2);
   EXPECT_EQ(budget.out, "");
+  const Ran help = Solve({"--help"}, Cache("text"));
+  for (const char* word : {"--optimal", "--max-nodes", "--build-databases", "\"budget\"", "130", "XDG_CACHE_HOME"})
+    EXPECT_NE(help.out.find(word), std::string::npos) << word;
 }
 
 TEST(CliOptimal, BadInputsNameTheProblem) {
