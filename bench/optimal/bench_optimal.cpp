@@ -106,7 +106,7 @@ long Number(const char* text, const char* option) {
 bool RandomSet(int ncols, int nrows, int count, const Options& o) {
   const Puzzle& p = PuzzleFor(ncols, nrows, 0);
   std::mt19937 rng(20240611u + static_cast<unsigned>(ncols * 10 + nrows));
-  double total = 0, worst = 0, mtgworst = 0;
+  double total = 0, worst = 0, mtgworst = 0, hintworst = 0;
   long long nodes = 0, basenodes = 0, moves = 0;
   int bad = 0;
   for (int i = 0; i < count; ++i) {
@@ -114,6 +114,8 @@ bool RandomSet(int ncols, int nrows, int count, const Options& o) {
     if (pr.cells == p.goal) continue;
     const Solution s = SolveOptimal(pr, o);
     const Distance d = MovesToGo(pr, o);
+    const Hint h = GetHint(pr, o);
+    hintworst = std::max(hintworst, h.seconds);
     const auto base = tilora::bench::ManhattanIda(ncols, nrows, Ints(p.goal), Ints(pr.cells));
     total += s.seconds;
     worst = std::max(worst, s.seconds);
@@ -122,13 +124,13 @@ bool RandomSet(int ncols, int nrows, int count, const Options& o) {
     basenodes += static_cast<long long>(base.expansions);
     moves += static_cast<long long>(s.path.size());
     if (s.outcome != Outcome::kSolved || s.path.size() != base.path.size() || Replay(p, pr.cells, s.path) != p.goal ||
-        !d.exact || d.moves != static_cast<int>(base.path.size()))
+        !d.exact || d.moves != static_cast<int>(base.path.size()) || !h.optimal || h.move != s.path[0])
       ++bad;
   }
   std::printf("%s: %d random positions, %d not optimal or not replaying; mean %.1f moves; solve mean %.3f ms, "
-              "max %.3f ms; moves to go max %.3f ms; %lld nodes (Manhattan IDA*: %lld)\n",
+              "max %.3f ms; moves to go max %.3f ms; hint max %.3f ms; %lld nodes (Manhattan IDA*: %lld)\n",
               p.name.c_str(), count, bad, static_cast<double>(moves) / count, total / count * 1e3, worst * 1e3,
-              mtgworst * 1e3, nodes, basenodes);
+              mtgworst * 1e3, hintworst * 1e3, nodes, basenodes);
   return bad == 0;
 }
 
@@ -252,19 +254,42 @@ int main(int argc, char** argv) {
 
   if (sets > 0) {
     ok = RandomSet(3, 3, sets, o) && ok;
+    ok = RandomSet(4, 2, sets, o) && ok;
     ok = RandomSet(4, 3, sets, o) && ok;
   }
 
   if (scrambles > 0) {
     std::mt19937 rng(4242u);
     std::vector<double> times;
+    double moves = 0;
     for (int i = 0; i < scrambles; ++i) {
       const Problem pr{4, 4, 0, Scramble(p16, 100, rng)};
       const Distance d = MovesToGo(pr, four);
       times.push_back(d.seconds);
+      moves += d.moves;
     }
-    std::printf("4X4 moves to go after 100 random moves: %d boards, median %.3f s, max %.3f s\n", scrambles,
-                Median(times), *std::max_element(times.begin(), times.end()));
+    std::printf("4X4 moves to go after 100 random moves: %d boards, mean %.1f moves, median %.3f s, max %.3f s\n",
+                scrambles, moves / scrambles, Median(times), *std::max_element(times.begin(), times.end()));
+    // 5X5: a bound unless the quick search ends, and a hint that may come from a bounded search.
+    const Puzzle& p25 = PuzzleFor(5, 5, 0);
+    PrepareDatabase(5, 5, 0, o);
+    std::vector<double> mtg, hint;
+    int exact = 0, optimal = 0;
+    double bound = 0;
+    for (int i = 0; i < scrambles; ++i) {
+      const Problem pr{5, 5, 0, Scramble(p25, 100, rng)};
+      const Distance d = MovesToGo(pr, o);
+      const Hint h = GetHint(pr, o);
+      mtg.push_back(d.seconds);
+      hint.push_back(h.seconds);
+      exact += d.exact;
+      optimal += h.optimal;
+      bound += d.moves;
+    }
+    std::printf("5X5 after 100 random moves: %d boards; moves to go median %.3f s, max %.3f s, %d exact, mean "
+                "answer %.1f; hint median %.3f s, max %.3f s, %d optimal\n",
+                scrambles, Median(mtg), *std::max_element(mtg.begin(), mtg.end()), exact, bound / scrambles,
+                Median(hint), *std::max_element(hint.begin(), hint.end()), optimal);
   }
 
   if (databases) {
