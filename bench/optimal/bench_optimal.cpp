@@ -14,13 +14,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <random>
-#include <sstream>
 #include <thread>
 #include <string>
 #include <vector>
 
+#include "KorfSet.h"
 #include "ManhattanIda.h"
 #include "optimal/Optimal.h"
 #include "optimal/Partition.h"
@@ -29,19 +28,6 @@
 namespace {
 
 using namespace tilora::optimal;
-
-struct Instance {
-  int id = 0;
-  std::vector<std::uint8_t> cells;
-  int optimal = 0;
-};
-
-std::vector<std::string> Split(const std::string& s, char sep) {
-  std::vector<std::string> f;
-  std::stringstream ss(s);
-  for (std::string x; std::getline(ss, x, sep);) f.push_back(x);
-  return f;
-}
 
 // The configuration after the moves; empty when a move leaves the board.
 std::vector<std::uint8_t> Replay(const Puzzle& p, std::vector<std::uint8_t> cells, const std::string& path) {
@@ -57,35 +43,6 @@ std::vector<std::uint8_t> Replay(const Puzzle& p, std::vector<std::uint8_t> cell
 }
 
 std::vector<int> Ints(const std::vector<std::uint8_t>& v) { return {v.begin(), v.end()}; }
-
-// A configuration drawn uniformly from those that reach the goal.
-std::vector<std::uint8_t> RandomSolvable(const Puzzle& p, std::mt19937& rng) {
-  std::vector<std::uint8_t> cells(p.goal);
-  std::shuffle(cells.begin(), cells.end(), rng);
-  if (ParityOf(p, cells) != p.parity) {
-    // Exchanging two tiles changes the parity.
-    int a = 0, b = 1;
-    if (cells[a] == 0) a = 2;
-    if (cells[b] == 0) b = 2;
-    std::swap(cells[a], cells[b]);
-  }
-  return cells;
-}
-
-std::vector<std::uint8_t> Scramble(const Puzzle& p, int moves, std::mt19937& rng) {
-  std::vector<std::uint8_t> cells = p.goal;
-  int blank = p.goalblank, prev = -1;
-  for (int k = 0; k < moves;) {
-    const int m = static_cast<int>(rng() % 4);
-    const int c = p.step[blank][m];
-    if (c < 0 || (prev >= 0 && m == kOpposite[prev])) continue;
-    std::swap(cells[blank], cells[c]);
-    blank = c;
-    prev = m;
-    ++k;
-  }
-  return cells;
-}
 
 double Median(std::vector<double> v) {
   std::sort(v.begin(), v.end());
@@ -191,18 +148,7 @@ int main(int argc, char** argv) {
               std::max(1u, std::thread::hardware_concurrency()));
 
   // Korf's 100, one after the other on this thread.
-  std::vector<Instance> set;
-  std::ifstream in(data);
-  for (std::string line; std::getline(in, line);) {
-    if (line.empty() || line[0] == '#' || line.rfind("id\t", 0) == 0) continue;
-    const auto f = Split(line, '\t');
-    if (f.size() != 4) continue;
-    Instance k;
-    k.id = std::atoi(f[0].c_str());
-    for (const std::string& x : Split(f[2].substr(1, f[2].size() - 2), ',')) k.cells.push_back(static_cast<std::uint8_t>(std::atoi(x.c_str())));
-    k.optimal = std::atoi(f[3].c_str());
-    if (static_cast<int>(set.size()) < first) set.push_back(k);
-  }
+  const std::vector<tilora::bench::KorfInstance> set = tilora::bench::ReadKorfSet(data, first);
   const Puzzle& p16 = PuzzleFor(4, 4, 0);
   double searchtotal = 0, worst = 0;
   long long nodestotal = 0;
@@ -210,10 +156,11 @@ int main(int argc, char** argv) {
   std::vector<double> ours;
   std::vector<long long> oursnodes;
   std::printf("%4s %4s %4s %12s %9s\n", "id", "opt", "len", "expansions", "seconds");
-  for (const Instance& k : set) {
-    const Solution s = SolveOptimal(Problem{4, 4, 0, k.cells}, four);
+  for (const auto& k : set) {
+    const tilora::TBoardRecs cells(k.cells.begin(), k.cells.end());
+    const Solution s = SolveOptimal(Problem{4, 4, 0, cells}, four);
     const bool good = s.outcome == Outcome::kSolved && static_cast<int>(s.path.size()) == k.optimal &&
-                      Replay(p16, k.cells, s.path) == p16.goal;
+                      Replay(p16, cells, s.path) == p16.goal;
     wrong += !good;
     searchtotal += s.seconds;
     worst = std::max(worst, s.seconds);
@@ -237,7 +184,7 @@ int main(int argc, char** argv) {
     double bt = 0, ot = 0;
     long long bn = 0, on = 0;
     for (int i = 0; i < nb; ++i) {
-      const auto b = tilora::bench::ManhattanIda(4, 4, Ints(p16.goal), Ints(set[i].cells));
+      const auto b = tilora::bench::ManhattanIda(4, 4, Ints(p16.goal), set[i].cells);
       bt += b.seconds;
       bn += static_cast<long long>(b.expansions);
       ot += ours[static_cast<std::size_t>(i)];
@@ -263,7 +210,7 @@ int main(int argc, char** argv) {
     std::vector<double> times;
     double moves = 0;
     for (int i = 0; i < scrambles; ++i) {
-      const Problem pr{4, 4, 0, Scramble(p16, 100, rng)};
+      const Problem pr{4, 4, 0, RandomWalk(p16, 100, rng)};
       const Distance d = MovesToGo(pr, four);
       times.push_back(d.seconds);
       moves += d.moves;
@@ -277,7 +224,7 @@ int main(int argc, char** argv) {
     int exact = 0, optimal = 0;
     double bound = 0;
     for (int i = 0; i < scrambles; ++i) {
-      const Problem pr{5, 5, 0, Scramble(p25, 100, rng)};
+      const Problem pr{5, 5, 0, RandomWalk(p25, 100, rng)};
       const Distance d = MovesToGo(pr, o);
       const Hint h = GetHint(pr, o);
       mtg.push_back(d.seconds);

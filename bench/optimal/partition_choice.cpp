@@ -9,12 +9,11 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <random>
-#include <sstream>
 #include <string>
 #include <vector>
 
+#include "KorfSet.h"
 #include "optimal/Ida.h"
 #include "optimal/Partition.h"
 #include "optimal/PatternBuild.h"
@@ -33,38 +32,12 @@ double Since(std::chrono::steady_clock::time_point t0) {
 std::vector<std::vector<std::uint8_t>> Sample(const Puzzle& p, int count, int scramble) {
   std::vector<std::vector<std::uint8_t>> set;
   if (p.ncols == 4 && p.nrows == 4 && p.targettype == 0 && scramble == 0) {
-    std::ifstream in(TILORA_KORF_DATA);
-    for (std::string line; std::getline(in, line) && static_cast<int>(set.size()) < count;) {
-      if (line.empty() || line[0] == '#' || line.rfind("id\t", 0) == 0) continue;
-      std::stringstream fields(line);
-      std::string id, korf, layout;
-      std::getline(fields, id, '\t');
-      std::getline(fields, korf, '\t');
-      std::getline(fields, layout, '\t');
-      std::vector<std::uint8_t> cells;
-      std::stringstream numbers(layout.substr(1, layout.size() - 2));
-      for (std::string x; std::getline(numbers, x, ',');) cells.push_back(static_cast<std::uint8_t>(std::atoi(x.c_str())));
-      set.push_back(cells);
-    }
+    for (const auto& k : tilora::bench::ReadKorfSet(TILORA_KORF_DATA, count)) set.emplace_back(k.cells.begin(), k.cells.end());
     return set;
   }
   std::mt19937 rng(777u);
   while (static_cast<int>(set.size()) < count) {
-    std::vector<std::uint8_t> cells = p.goal;
-    if (scramble > 0) {
-      int blank = p.goalblank, prev = -1;
-      for (int k = 0; k < scramble;) {
-        const int m = static_cast<int>(rng() % 4), c = p.step[blank][m];
-        if (c < 0 || (prev >= 0 && m == kOpposite[prev])) continue;
-        std::swap(cells[blank], cells[c]);
-        blank = c;
-        prev = m;
-        ++k;
-      }
-    } else {
-      std::shuffle(cells.begin(), cells.end(), rng);
-      if (ParityOf(p, cells) != p.parity) continue;
-    }
+    const tilora::TBoardRecs cells = scramble > 0 ? RandomWalk(p, scramble, rng) : RandomSolvable(p, rng);
     if (cells != p.goal) set.push_back(cells);
   }
   return set;

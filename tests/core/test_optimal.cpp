@@ -34,20 +34,9 @@ Options With(const std::string& partition) {
   return o;
 }
 
-// The cells after `moves` random moves from the goal, never undoing the last one.
 TBoardRecs Scrambled(const Puzzle& p, int moves, unsigned seed) {
   std::mt19937 rng(seed);
-  TBoardRecs cells = p.goal;
-  int blank = p.goalblank, prev = -1;
-  for (int k = 0; k < moves;) {
-    const int m = static_cast<int>(rng() % 4), c = p.step[blank][m];
-    if (c < 0 || (prev >= 0 && m == kOpposite[prev])) continue;
-    std::swap(cells[blank], cells[c]);
-    blank = c;
-    prev = m;
-    ++k;
-  }
-  return cells;
+  return RandomWalk(p, moves, rng);
 }
 
 // A solution of the expected length that plays to the goal.
@@ -191,9 +180,8 @@ TEST(OptimalHints, FirstMoveOfAnOptimalPath) {
 
 TEST(OptimalFiveByFive, MovesToGoIsABoundAndTheHintSaysItIsNotOptimal) {
   const Puzzle& p = PuzzleFor(5, 5, 0);
-  std::vector<std::uint8_t> cells(p.goal);
-  std::shuffle(cells.begin(), cells.end(), std::mt19937(11u));
-  if (ParityOf(p, cells) != p.parity) std::swap(cells[cells[0] == 0 ? 2 : 0], cells[cells[1] == 0 ? 2 : 1]);
+  std::mt19937 rng(11u);
+  const TBoardRecs cells = RandomSolvable(p, rng);
   Options o = With("manhattan");
   o.maxnodes = 20000;
   const Distance d = MovesToGo(On(5, 5, 0, cells), o);

@@ -115,15 +115,26 @@ IdaLimits Limits(const Options& o, const std::string& name, std::uint64_t maxnod
   return l;
 }
 
-// The checks every call makes first: the input, the database asked for, then in the window's
-// order parity and a board at its goal. Sets `outcome` when there is nothing to search.
-const Puzzle& Check(const Problem& problem, const Options& o, Choice& choice, std::optional<Outcome>& outcome) {
-  const Puzzle& p = PuzzleFor(problem.ncols, problem.nrows, problem.targettype);
-  CheckCells(p, problem.cells);
-  choice = Pick(p, o);
-  if (ParityOf(p, problem.cells) != p.parity) outcome = Outcome::kParity;
-  else if (problem.cells == p.goal) outcome = Outcome::kAlreadySolved;
-  return p;
+// What every call does before it searches: the checks of the input and of the database asked
+// for, then in the window's order parity and a board at its goal, then the database itself.
+struct Start {
+  const Puzzle* p = nullptr;
+  std::optional<Outcome> end;  // set when the call ends here: nothing to search, or stopped
+  Heuristic h;
+};
+
+Start Begin(const Problem& problem, const Options& o) {
+  Start s;
+  s.p = &PuzzleFor(problem.ncols, problem.nrows, problem.targettype);
+  CheckCells(*s.p, problem.cells);
+  const Choice choice = Pick(*s.p, o);
+  if (ParityOf(*s.p, problem.cells) != s.p->parity) s.end = Outcome::kParity;
+  else if (problem.cells == s.p->goal) s.end = Outcome::kAlreadySolved;
+  else if (Stopped(o)) s.end = Outcome::kStopped;
+  if (s.end) return s;
+  s.h = Get(*s.p, choice, o);
+  if (!s.h.exact && !s.h.db) s.end = Outcome::kStopped;
+  return s;
 }
 
 Outcome FromIda(IdaResult::End end) {
@@ -178,19 +189,15 @@ std::string Distance::Text() const {
 
 Solution SolveOptimal(const Problem& problem, const Options& o) {
   Solution s;
-  std::optional<Outcome> early;
-  Choice choice;
-  const Puzzle& p = Check(problem, o, choice, early);
-  if (early) {
-    s.outcome = *early;
+  const Start st = Begin(problem, o);
+  const Heuristic& h = st.h;
+  s.database = h.name;
+  s.databaseseconds = h.how == DatabaseReport::How::kInMemory ? 0 : h.seconds;
+  if (st.end) {
+    s.outcome = *st.end;
     s.optimal = s.outcome == Outcome::kAlreadySolved;
     return s;
   }
-  if (Stopped(o)) return s;
-  const Heuristic h = Get(p, choice, o);
-  s.database = h.name;
-  s.databaseseconds = h.how == DatabaseReport::How::kInMemory ? 0 : h.seconds;
-  if (!h.exact && !h.db) return s;
   const auto t0 = Clock::now();
   if (h.exact) {
     s.path = h.exact->Path(problem.cells);
@@ -212,17 +219,14 @@ Solution SolveOptimal(const Problem& problem, const Options& o) {
 
 Distance MovesToGo(const Problem& problem, const Options& o) {
   Distance d;
-  std::optional<Outcome> early;
-  Choice choice;
-  const Puzzle& p = Check(problem, o, choice, early);
-  if (early) {
-    d.outcome = *early;
+  const Start st = Begin(problem, o);
+  const Puzzle& p = *st.p;
+  const Heuristic& h = st.h;
+  if (st.end) {
+    d.outcome = *st.end;
     d.exact = d.outcome == Outcome::kAlreadySolved;
     return d;
   }
-  if (Stopped(o)) return d;
-  const Heuristic h = Get(p, choice, o);
-  if (!h.exact && !h.db) return d;
   const auto t0 = Clock::now();
   if (h.exact) {
     d.outcome = Outcome::kSolved;
@@ -242,16 +246,13 @@ Distance MovesToGo(const Problem& problem, const Options& o) {
 
 Hint GetHint(const Problem& problem, const Options& o) {
   Hint hint;
-  std::optional<Outcome> early;
-  Choice choice;
-  const Puzzle& p = Check(problem, o, choice, early);
-  if (early) {
-    hint.outcome = *early;
+  const Start st = Begin(problem, o);
+  const Puzzle& p = *st.p;
+  const Heuristic& h = st.h;
+  if (st.end) {
+    hint.outcome = *st.end;
     return hint;
   }
-  if (Stopped(o)) return hint;
-  const Heuristic h = Get(p, choice, o);
-  if (!h.exact && !h.db) return hint;
   const auto t0 = Clock::now();
   std::string path;
   if (h.exact) {

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -52,5 +53,10 @@ const Puzzle& PuzzleFor(int ncols, int nrows, int targettype);
 void CheckCells(const Puzzle& p, const TBoardRecs& cells);
 // The board's parity rule; equal parities mean the goal can be reached.
 int ParityOf(const Puzzle& p, const TBoardRecs& cells);
+
+// Configurations for tests and benchmarks: the goal after `moves` random moves, none undoing the
+// one before; and one drawn uniformly from all that reach the goal.
+TBoardRecs RandomWalk(const Puzzle& p, int moves, std::mt19937& rng);
+TBoardRecs RandomSolvable(const Puzzle& p, std::mt19937& rng);
 
 }  // namespace tilora::optimal
