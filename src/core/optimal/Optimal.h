@@ -10,6 +10,12 @@
 // bound unless its search ends within its node budget, and GetHint falls back to a bounded
 // search that is not optimal; SolveOptimal runs for as long as its budgets allow.
 //
+// Costs, measured on a 15-core machine (make bench-optimal): the 4X3 database takes 1.5 MiB and
+// 0.4 s to build, the 4X4 one 16 MiB and about 4 s, the 5X5 one 19 MiB and about 10 s; loading
+// one from its file takes milliseconds. An answer takes microseconds on 2X2, 4X2 and 3X3, at
+// most a few milliseconds on 4X3, mostly milliseconds on 4X4 (up to about 2 s on the hardest),
+// and about 0.15 s for MovesToGo on 5X5.
+//
 // Threads. Every function may be called from any thread, several at once; each call works on
 // its own copy of the problem. A database is built or loaded once per process and then shared
 // read-only; a second thread asking for one that is being built waits for it (and reports the
@@ -19,6 +25,20 @@
 //
 // Move letters are the board's own: "L", "U", "R", "D" name the direction the blank travels,
 // so a path plays with SliderCore::PlaySolution.
+//
+// From a window, on a worker thread (the board's own fields copied first, since the board may
+// change meanwhile; a result for a board that has changed since is to be dropped):
+//
+//   std::atomic<bool> stop{false};                 // set by Cancel, or when the window closes
+//   optimal::Options o;
+//   o.stop = &stop;
+//   o.progress = [&](const optimal::Progress& p) { /* post p to the window's thread */ };
+//   o.note = [&](const std::string& line) { /* post the line for the memo */ };
+//   const optimal::Problem pr{board.ncols, board.nrows, board.targettype, board.cells};
+//   const optimal::Solution s = optimal::SolveOptimal(pr, o);  // s.path for PlaySolution,
+//                                                              // s.Summary() for the memo
+//   const optimal::Distance d = optimal::MovesToGo(pr, o);     // "Moves to go: " + d.Text()
+//   const optimal::Hint h = optimal::GetHint(pr, o);           // board.MoveTile(h.cell)
 //
 // Errors: a size other than the six, a goal code other than 0 to 2, or cells that are not a
 // permutation of 0 to n-1 throw std::invalid_argument; a database that cannot be allocated

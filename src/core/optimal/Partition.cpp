@@ -4,6 +4,8 @@
 #include <map>
 #include <stdexcept>
 
+#include "optimal/Placement.h"
+
 namespace tilora::optimal {
 
 namespace {
@@ -50,6 +52,9 @@ Partition PartitionFromDrawing(const Puzzle& p, const std::string& cells) {
   }
   Partition part;
   for (auto& [letter, tiles] : letters) {
+    // A group's table has n to the power of its size entries: at most 2^28 (128 MiB).
+    if (tiles.size() > static_cast<std::size_t>(kMaxGroup) || TableEntries(p.n, tiles.size()) > (std::size_t{1} << 28))
+      throw std::invalid_argument("a group of " + std::to_string(tiles.size()) + " tiles is too large for " + p.name);
     std::sort(tiles.begin(), tiles.end());
     part.groups.push_back(tiles);
   }
