@@ -444,7 +444,7 @@ int main(int argc, char** argv) {
       posts += k.posts;
       missed += k.missed;
     }
-    std::printf("summary: window speed ratio (median of rounds) %.3f to core, %.3f to tilora-solve (target 0.8)\n",
+    std::printf("summary: window speed ratio (median of rounds) %.3f to core, %.3f to tilora-solve (target 0.9 to tilora-solve)\n",
                 Quantile(ratiocore, 0.5), Quantile(ratiocli, 0.5));
     std::printf("summary: %d clicks during searches, delay p50 %.2f ms, p99 %.2f ms, max %.2f ms (target p99 20 ms)",
                 posts, Quantile(delays, 0.5), Quantile(delays, 0.99), Quantile(delays, 1.0));

@@ -12,7 +12,7 @@
 #include "SolverFixture.h"
 #include "solver/Node.h"
 #include "solver/MemoryBudget.h"
-#include "solver/OpenHeap.h"
+#include "solver/OpenBuckets.h"
 #include "solver/PackedKey.h"
 
 namespace tilora {
@@ -178,7 +178,7 @@ TEST(PackedKeys, FollowTheNodeKeyOnEverySize) {
 // Open-list order: numeric f-value, then NodeKey bytes as unsigned.
 TEST(OpenList, OrdersByNumericFvalThenKeyBytes) {
   TMemoryBudget budget(std::size_t{1} << 30);
-  TOpenHeap<TKey64> list(budget);
+  TOpenBuckets<TKey64> list(budget);
   TNodeArena arena(4);
   const struct {
     std::int64_t fval;
@@ -214,11 +214,12 @@ TEST(OpenList, EqualFvalsShareTheFirstSixCharactersOfDistinctKeys) {
 
 // Random pushes, takes and sweeps, with repeated entries, against a sorted reference.
 template <class Key>
-void CheckOpenHeap(int cells) {
-  using Entry = typename TOpenHeap<Key>::Entry;
-  const auto less = [](const Entry& x, const Entry& y) { return TOpenHeap<Key>::Before(x, y); };
+void CheckOpenList(int cells) {
+  using Entry = typename TOpenBuckets<Key>::Entry;
+  const auto less = [](const Entry& x, const Entry& y) { return x.fval != y.fval ? x.fval < y.fval : x.key < y.key; };
   TMemoryBudget budget(std::size_t{1} << 30);
-  TOpenHeap<Key> list(budget);
+  TOpenBuckets<Key> list(budget);
+  std::size_t most = 0;
   std::multiset<Entry, decltype(less)> ref(less);
   std::mt19937 rng(7u + static_cast<unsigned>(cells));
   std::vector<std::uint8_t> perm(static_cast<std::size_t>(cells));
@@ -242,12 +243,18 @@ void CheckOpenHeap(int cells) {
       for (auto it = ref.begin(); it != ref.end();) it = it->fval < cut ? std::next(it) : ref.erase(it);
     }
     ASSERT_EQ(list.size(), ref.size());
+    most = std::max(most, ref.size());
   }
+  EXPECT_GT(most, 1000u);
+  list.Clear();
+  EXPECT_EQ(list.size(), 0u);
+  list.Push(5, TKeyCodec<Key>::Pack(perm.data(), cells));
+  EXPECT_EQ(list.top().fval, 5);
 }
 
 TEST(OpenList, MatchesASortedReferenceUnderRandomUse) {
-  CheckOpenHeap<TKey64>(16);
-  CheckOpenHeap<TKey128>(25);
+  CheckOpenList<TKey64>(16);
+  CheckOpenList<TKey128>(25);
 }
 
 }  // namespace

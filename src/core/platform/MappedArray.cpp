@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cstdint>
 #include <new>
 
 namespace tilora {
@@ -44,18 +45,49 @@ std::size_t TMappedBytes::RoundUp(std::size_t bytes) {
   return (bytes + page - 1) / page * page;
 }
 
+namespace {
+
+// A fresh mapping of `bytes`; from the size of a huge page on it starts at a huge-page boundary,
+// so the kernel can back all of it with huge pages. nullptr when the kernel refuses.
+void* MapAligned(std::size_t bytes) {
+  if (bytes < kHugePage) {
+    void* p = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    return p == MAP_FAILED ? nullptr : p;
+  }
+  // Map a huge page more than needed and give back the ends around the aligned part; untouched
+  // pages cost nothing.
+  void* p = mmap(nullptr, bytes + kHugePage, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (p == MAP_FAILED) return nullptr;
+  const auto start = reinterpret_cast<std::uintptr_t>(p);
+  const std::uintptr_t aligned = (start + kHugePage - 1) & ~(kHugePage - 1);
+  if (aligned > start) munmap(p, aligned - start);
+  const std::uintptr_t end = start + bytes + kHugePage;
+  if (end > aligned + bytes) munmap(reinterpret_cast<void*>(aligned + bytes), end - (aligned + bytes));
+  return reinterpret_cast<void*>(aligned);
+}
+
+}  // namespace
+
 void TMappedBytes::Grow(std::size_t bytes) {
   const std::size_t want = RoundUp(bytes);
   if (want <= bytes_) return;
-  void* p;
+  void* p = nullptr;
   if (!data_) {
-    p = mmap(nullptr, want, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    p = MapAligned(want);
   } else {
-    // The kernel moves the page tables; the contents are not copied, and the grown part of an
+    // In place when the addresses after the block are free; else the pages move (their tables
+    // are moved, the contents are not copied) to a fresh aligned place. The grown part of an
     // anonymous mapping reads as zero.
-    p = mremap(data_, bytes_, want, MREMAP_MAYMOVE);
+    void* q = mremap(data_, bytes_, want, 0);
+    if (q != MAP_FAILED) {
+      p = q;
+    } else if (void* target = MapAligned(want)) {
+      q = mremap(data_, bytes_, want, MREMAP_MAYMOVE | MREMAP_FIXED, target);
+      if (q == MAP_FAILED) munmap(target, want);
+      else p = q;
+    }
   }
-  if (p == MAP_FAILED) throw std::bad_alloc();
+  if (!p) throw std::bad_alloc();
   AdviseHuge(p, want);
   detail::CountMapped(static_cast<std::ptrdiff_t>(want - bytes_));
   data_ = p;

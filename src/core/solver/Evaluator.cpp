@@ -2,10 +2,42 @@
 
 #include <cstdlib>
 #include <stdexcept>
+#include <vector>
 
 #include "board/SliderCore.h"
 
 namespace tilora {
+
+namespace {
+
+// The Linear Conflict penalty of every code of a line of `len` cells (codes as TEvaluator keeps
+// them): a tile that belongs to the line is in conflict with each earlier tile of the line whose
+// goal lies beyond the later tile's present place; each such pair adds 2.
+std::vector<std::uint8_t> LineTable(int len) {
+  const int base = len + 1;
+  int codes = 1;
+  for (int i = 0; i < len; ++i) codes *= base;
+  std::vector<std::uint8_t> table(static_cast<std::size_t>(codes));
+  for (int code = 0; code < codes; ++code) {
+    int state[5] = {};
+    for (int i = 0, x = code; i < len; ++i, x /= base) state[i] = x % base;
+    int penalty = 0;
+    for (int i = 0; i < len; ++i) {
+      if (state[i] == 0) continue;
+      for (int j = 0; j < i; ++j)
+        if (state[j] != 0 && i < state[j] - 1) penalty += 2;
+    }
+    table[static_cast<std::size_t>(code)] = static_cast<std::uint8_t>(penalty);
+  }
+  return table;
+}
+
+const std::uint8_t* LineTableOf(int len) {
+  static const std::vector<std::uint8_t> tables[6] = {{}, {}, LineTable(2), LineTable(3), LineTable(4), LineTable(5)};
+  return tables[len].data();
+}
+
+}  // namespace
 
 TEvaluator::TEvaluator(const SliderCore& b) {
   n_ = b.ncols * b.nrows;
@@ -42,6 +74,95 @@ TEvaluator::TEvaluator(const SliderCore& b) {
   };
   for (int k = 0; k < 3; ++k)
     for (int j = 0; j < 3; ++j) corners_[k][j] = corners[k][j];
+
+  rowtable_ = LineTableOf(ncols_);
+  coltable_ = LineTableOf(nrows_);
+  for (int c = 0; c < n_; ++c) {
+    int rowweight = 1, colweight = 1;
+    for (int k = 0; k < colof_[c]; ++k) rowweight *= ncols_ + 1;
+    for (int k = 0; k < rowof_[c]; ++k) colweight *= nrows_ + 1;
+    for (int t = 1; t < n_; ++t) {
+      if (goalcell_[t] >= n_) continue;
+      if (goalrow_[t] == rowof_[c]) rowpart_[c][t] = static_cast<std::uint16_t>((goalcol_[t] + 1) * rowweight);
+      if (goalcol_[t] == colof_[c]) colpart_[c][t] = static_cast<std::uint16_t>((goalrow_[t] + 1) * colweight);
+    }
+  }
+}
+
+void TEvaluator::LineCodes(const std::uint8_t* c, std::uint16_t* rowcode, std::uint16_t* colcode) const {
+  for (int r = 0; r < nrows_; ++r) rowcode[r] = 0;
+  for (int k = 0; k < ncols_; ++k) colcode[k] = 0;
+  for (int i = 0; i < n_; ++i) {
+    rowcode[rowof_[i]] = static_cast<std::uint16_t>(rowcode[rowof_[i]] + rowpart_[i][c[i]]);
+    colcode[colof_[i]] = static_cast<std::uint16_t>(colcode[colof_[i]] + colpart_[i][c[i]]);
+  }
+}
+
+std::int32_t TEvaluator::LinearOfCodes(const std::uint16_t* rowcode, const std::uint16_t* colcode) const {
+  std::int32_t sum = 0;
+  for (int r = 0; r < nrows_; ++r) sum += rowtable_[rowcode[r]];
+  for (int k = 0; k < ncols_; ++k) sum += coltable_[colcode[k]];
+  return sum;
+}
+
+template <class CellAt>
+std::int32_t TEvaluator::Corners(CellAt cellat) const {
+  std::int32_t extra = 0;
+  for (const auto& k : corners_) {
+    const int corner = cellat(k[0]);
+    if (corner == 0 || corner == target_[k[0]]) continue;
+    for (int j = 1; j < 3; ++j) {
+      const int t = cellat(k[j]);
+      if (t != 0 && t == target_[k[j]]) extra += 2;
+    }
+  }
+  return extra;
+}
+
+void TEvaluator::Prepare(const std::uint8_t* c, TPrepared& p) const {
+  for (int i = 0; i < n_; ++i) {
+    p.cells[i] = c[i];
+    p.pos[c[i]] = static_cast<std::uint8_t>(i);
+  }
+  if (linear_) {
+    LineCodes(c, p.rowcode, p.colcode);
+    p.linear = LinearOfCodes(p.rowcode, p.colcode);
+  }
+}
+
+std::int32_t TEvaluator::SuccessorExtra(const TPrepared& p, int to, int from, std::int32_t dist) const {
+  const std::uint8_t tile = p.cells[from];
+  std::int32_t extra = 0;
+  if (corner_ && ncols_ > 3 && dist > 0 && blanklast_)
+    extra += Corners([&](int i) { return i == to ? tile : i == from ? 0 : p.cells[i]; });
+  if (lastmoves_ && dist > 0 && blanklast_) {
+    const std::uint8_t a = target_[n_ - 2], b = target_[n_ - 1 - ncols_];
+    const int l = a == tile ? to : p.pos[a];
+    const int k = b == tile ? to : p.pos[b];
+    if (rowof_[l] != ncols_ - 1 && colof_[k] != nrows_ - 1) extra += 2;
+  }
+  if (linear_) {
+    // Only the lines the tile leaves and enters change.
+    std::int32_t sum = p.linear;
+    const auto row = [&](int r, int code) {
+      sum += rowtable_[code] - rowtable_[p.rowcode[r]];
+    };
+    const auto col = [&](int k, int code) {
+      sum += coltable_[code] - coltable_[p.colcode[k]];
+    };
+    const int rf = rowof_[from], rt = rowof_[to], cf = colof_[from], ct = colof_[to];
+    if (rf == rt) {
+      row(rf, p.rowcode[rf] - rowpart_[from][tile] + rowpart_[to][tile]);
+      col(cf, p.colcode[cf] - colpart_[from][tile]);
+      col(ct, p.colcode[ct] + colpart_[to][tile]);
+    } else {
+      col(cf, p.colcode[cf] - colpart_[from][tile] + colpart_[to][tile]);
+      row(rf, p.rowcode[rf] - rowpart_[from][tile]);
+      row(rt, p.rowcode[rt] + rowpart_[to][tile]);
+    }
+    extra += sum;
+  }
+  return extra;
 }
 
 std::int32_t TEvaluator::ManhattanSum(const std::uint8_t* c) const {
@@ -60,16 +181,7 @@ int TEvaluator::FindTile(const std::uint8_t* c, std::uint8_t tile) const {
 std::int32_t TEvaluator::Extra(const std::uint8_t* c, std::int32_t dist) const {
   std::int32_t extra = 0;
   const int n = n_;
-
-  if (corner_ && ncols_ > 3 && dist > 0 && blanklast_) {
-    for (const auto& k : corners_) {
-      const int corner = k[0];
-      if (c[corner] == 0 || c[corner] == target_[corner]) continue;
-      for (int j = 1; j < 3; ++j)
-        if (c[k[j]] != 0 && c[k[j]] == target_[k[j]]) extra += 2;
-    }
-  }
-
+  if (corner_ && ncols_ > 3 && dist > 0 && blanklast_) extra += Corners([c](int i) { return c[i]; });
   if (lastmoves_ && dist > 0 && blanklast_) {
     const int l = FindTile(c, target_[n - 2]);
     const int a = FindTile(c, target_[n - 1 - ncols_]);
@@ -77,27 +189,10 @@ std::int32_t TEvaluator::Extra(const std::uint8_t* c, std::int32_t dist) const {
     // nrows - 1; on the wide boards that makes the first test always pass.
     if (rowof_[l] != ncols_ - 1 && colof_[a] != nrows_ - 1) extra += 2;
   }
-
   if (linear_) {
-    // A tile standing in its goal row (column) is in conflict with each tile left of (above) it
-    // whose goal lies in the same row (column) at a cell beyond the first tile's present cell.
-    for (int i = 0; i < n; ++i) {
-      const int t = c[i];
-      if (t == 0) continue;
-      const int row = rowof_[i], col = colof_[i];
-      if (goalrow_[t] == row) {
-        for (int j = row * ncols_; j < i; ++j) {
-          const int u = c[j];
-          if (u != 0 && goalrow_[u] == row && i < goalcell_[u]) extra += 2;
-        }
-      }
-      if (goalcol_[t] == col) {
-        for (int k = col; k <= i - ncols_; k += ncols_) {
-          const int u = c[k];
-          if (u != 0 && goalcol_[u] == col && i < goalcell_[u]) extra += 2;
-        }
-      }
-    }
+    std::uint16_t rowcode[5], colcode[5];
+    LineCodes(c, rowcode, colcode);
+    extra += LinearOfCodes(rowcode, colcode);
   }
   return extra;
 }

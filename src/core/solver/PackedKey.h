@@ -26,14 +26,24 @@ struct TKey64 {
   friend bool operator==(TKey64 a, TKey64 b) { return a.v == b.v; }
   friend bool operator<(TKey64 a, TKey64 b) { return a.v < b.v; }
   bool empty() const { return v == 0; }
+  // The configuration's home in a table of 4-slot lines: the tiles in reading order (the
+  // blank left out) and the blank's group of four cells choose the line, the blank's place in
+  // its group the slot. A move left or right keeps the tiles' order and, within a row of four,
+  // the group, so a configuration and its sideways neighbours share a cache line.
   std::uint64_t Hash() const {
-    std::uint64_t x = v;
+    // Only the blank's field has all four bits set (a key without one is spread as it is).
+    const std::uint64_t ones = v & (v >> 1) & (v >> 2) & (v >> 3) & 0x1111111111111111ULL;
+    const int s = ones ? __builtin_ctzll(ones) : 60;  // the blank's field starts at bit s
+    const std::uint64_t below = v & ((std::uint64_t{1} << s) - 1);
+    const std::uint64_t above = s + 4 < 64 ? (v >> (s + 4)) << s : 0;
+    const unsigned cell = static_cast<unsigned>(60 - s) / 4;
+    std::uint64_t x = (above | below) ^ (std::uint64_t{cell >> 2} << 62);
     x ^= x >> 32;
     x *= 0xd6e8feb86659fd93ULL;
     x ^= x >> 32;
     x *= 0xd6e8feb86659fd93ULL;
     x ^= x >> 32;
-    return x;
+    return (x << 2) | (cell & 3);
   }
 };
 

@@ -21,7 +21,7 @@
 #include "platform/Platform.h"
 #include "solver/Evaluator.h"
 #include "solver/MemoryBudget.h"
-#include "solver/OpenHeap.h"
+#include "solver/OpenBuckets.h"
 #include "solver/PackedKey.h"
 #include "solver/Search.h"
 #include "solver/SearchNodes.h"
@@ -38,7 +38,7 @@ class TPackedSearch final : public TSearch {
   using Codec = TKeyCodec<Key>;
   using Table = TStateTable<Key>;
   using Record = typename Table::Record;
-  using Heap = TOpenHeap<Key>;
+  using Heap = TOpenBuckets<Key>;
 
  public:
   explicit TPackedSearch(SliderCore& board)
@@ -94,10 +94,16 @@ class TPackedSearch final : public TSearch {
       if (!rec) break;
       const Key key = heap_.top().key;
       heap_.Pop();
+      Unfold(key);
       const std::uint32_t ni = rec->open;
       rec->open = kNoNode;
       --open_;
-      if (heap_.size() > 0) table_.Prefetch(heap_.top().key);
+      // The records of the entries that come first next are requested now; the expansion hides
+      // their misses.
+      if (heap_.size() > 0) {
+        table_.Prefetch(heap_.top().key);
+        heap_.ForNextKeys([this](Key k) { table_.Prefetch(k); });
+      }
 
       if (nodes_[ni].dist == 0) {
         result = true;
@@ -124,7 +130,7 @@ class TPackedSearch final : public TSearch {
       // Filed before its successors are made: none of them has its configuration, and nothing
       // reads the closed set in between.
       AddToExpanded(*rec, ni);
-      ExpandNode(ni, key);
+      ExpandNode(ni);
       RethrowHeld();
     }
     return result;
@@ -175,7 +181,8 @@ class TPackedSearch final : public TSearch {
     const std::uint32_t ni = nodes_.Allocate();
     nodes_[ni] = TSearchNode{pathcost, kNoNode, kNoNode, 0, static_cast<std::uint16_t>(own),
                              static_cast<std::uint8_t>(dist), static_cast<std::uint8_t>(move)};
-    ExpandNode(ni, Codec::Pack(cells.data(), n_));
+    Unfold(Codec::Pack(cells.data(), n_));
+    ExpandNode(ni);
   }
 
  private:
@@ -183,7 +190,7 @@ class TPackedSearch final : public TSearch {
   // replaced or taken nodes are dropped on the way); nullptr when there is none.
   Record* TakeFirst() {
     while (heap_.size() > 0) {
-      const auto& e = heap_.top();
+      const auto e = heap_.top();
       Record* r = table_.Find(e.key);
       if (r && r->open != kNoNode && nodes_[r->open].Fval(weight_) == e.fval) return r;
       heap_.Pop();
@@ -220,35 +227,49 @@ class TPackedSearch final : public TSearch {
     Key key;
     std::int64_t fval, pathcost;
     std::int32_t own, dist;
+    int nb;  // the cell the blank enters
     char move;
   };
 
-  void ExpandNode(std::uint32_t pi, Key key) {
-    std::uint8_t c[TEvaluator::kMaxCells];
-    const int bc = Codec::Unpack(key, n_, c);
-    const TSearchNode p = nodes_[pi];
-    Successor next[4];
+  // The successors of the configuration that is about to be expanded: its cells, and the keys
+  // it can move to, with their slots in the table requested at once (the reversal of the
+  // node's own move is among them: its node is not read yet).
+  void Unfold(Key key) {
+    unfolded_.blank = Codec::Unpack(key, n_, unfolded_.cells);
+    const int bc = unfolded_.blank;
     int k = 0;
     const auto consider = [&](bool possible, int nb, char letter) {
-      if (!possible || Reverses(p.move, letter)) return;
-      const std::uint8_t tile = c[nb];
-      Successor& x = next[k++];
-      x.key = Codec::Slide(key, bc, nb, tile);
+      if (!possible) return;
+      Successor& x = unfolded_.next[k++];
+      x.key = Codec::Slide(key, bc, nb, unfolded_.cells[nb]);
       x.move = letter;
-      x.dist = eval_.MovedDist(p.dist, tile, bc, nb);
-      c[bc] = tile;
-      c[nb] = 0;
-      x.own = x.dist + eval_.Extra(c, x.dist);
-      c[nb] = tile;
-      c[bc] = 0;
-      x.fval = eval_.Fval(x.own, p.pathcost);
-      x.pathcost = TEvaluator::PathCost(x.own, p.pathcost);
+      x.nb = nb;
       table_.Prefetch(x.key);
     };
     consider(col_[bc] > 0, bc - 1, 'L');
     consider(row_[bc] > 0, bc - b_.ncols, 'U');
     consider(col_[bc] < b_.ncols - 1, bc + 1, 'R');
     consider(row_[bc] < b_.nrows - 1, bc + b_.ncols, 'D');
+    unfolded_.count = k;
+  }
+
+  // Makes and files the successors of the unfolded configuration, whose node is pi, in the
+  // order L, U, R, D without the reversal of the node's own move.
+  void ExpandNode(std::uint32_t pi) {
+    const TSearchNode p = nodes_[pi];
+    const std::uint8_t* c = unfolded_.cells;
+    const int bc = unfolded_.blank;
+    if (eval_.extras()) eval_.Prepare(c, prepared_);
+    Successor next[4];
+    int k = 0;
+    for (int i = 0; i < unfolded_.count; ++i) {
+      if (Reverses(p.move, unfolded_.next[i].move)) continue;
+      Successor& x = next[k++] = unfolded_.next[i];
+      x.dist = eval_.MovedDist(p.dist, c[x.nb], bc, x.nb);
+      x.own = x.dist + (eval_.extras() ? eval_.SuccessorExtra(prepared_, bc, x.nb, x.dist) : 0);
+      x.fval = eval_.Fval(x.own, p.pathcost);
+      x.pathcost = TEvaluator::PathCost(x.own, p.pathcost);
+    }
     for (int i = 0; i < k; ++i) File(next[i], pi, p.depth + 1);
   }
 
@@ -365,6 +386,13 @@ class TPackedSearch final : public TSearch {
   std::int64_t iterations_ = 0;
   std::chrono::steady_clock::time_point lastpump_{};
   std::exception_ptr held_;
+  TEvaluator::TPrepared prepared_;
+  struct {
+    std::uint8_t cells[TEvaluator::kMaxCells];
+    int blank = 0;
+    Successor next[4];
+    int count = 0;
+  } unfolded_;
 };
 
 }  // namespace tilora
