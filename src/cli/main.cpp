@@ -54,7 +54,6 @@ with --optimal in the fewest moves there are.
   --jobs N         with --batch: run N cases at once, each on its own thread with an equal share
                    of the memory budget; 0 for one per core; default 1. The output is the same
                    as with one job (apart from seconds and peak_rss_bytes).
-
   --optimal        find a solution with the fewest moves (IDA* over pattern databases made for
                    the board's goal); --weight and --heuristics do not apply. With --batch the
                    weight and heuristics fields of each line are checked but not used.
