@@ -304,23 +304,35 @@ TEST(OptimalStop, AStopMidSearchEndsTheCall) {
   EXPECT_EQ(MovesToGo(On(4, 4, 0, kKorf1), o).outcome, Outcome::kStopped);
 }
 
-TEST(OptimalStop, AStopDuringABuildLeavesNoDatabaseBehind) {
+TEST(OptimalStop, AStopDuringABuildReturnsAtOnceAndTheBuildGoesOn) {
   const std::string dir = test::FreshFolder("stopped-build");
   std::atomic<bool> stop{false};
   Options o = test::InFolder(dir);
   o.partition = "5-5-5";
   o.stop = &stop;
+  double seen = 0;
   o.progress = [&](const Progress& p) {
-    if (p.building && p.fraction > 0) stop = true;
+    if (p.building && p.fraction > 0 && p.fraction < 1) {
+      seen = p.fraction;
+      stop = true;
+    }
   };
   const Problem pr = On(4, 4, 0, Scrambled(PuzzleFor(4, 4, 0), 30, 4u));
   EXPECT_EQ(SolveOptimal(pr, o).outcome, Outcome::kStopped);
-  EXPECT_FALSE(std::filesystem::exists(dir + "/4x4-standard-5-5-5.tpdb"));
+  ASSERT_GT(seen, 0);
+  // The next request waits for the same build, which has gone on meanwhile: its first report
+  // is not below the last one the stopped request saw.
   stop = false;
-  o.progress = nullptr;
+  double first = -1;
+  o.progress = [&](const Progress& p) {
+    if (p.building && first < 0) first = p.fraction;
+  };
   const DatabaseReport r = PrepareDatabase(4, 4, 0, o);
   EXPECT_EQ(r.how, DatabaseReport::How::kBuilt);
   EXPECT_EQ(r.file, dir + "/4x4-standard-5-5-5.tpdb");
+  if (first >= 0) {
+    EXPECT_GE(first, seen);
+  }
   EXPECT_EQ(SolveOptimal(pr, o).outcome, Outcome::kSolved);
 }
 

@@ -20,8 +20,10 @@
 // its own copy of the problem. A database is built or loaded once per process and then shared
 // read-only; a second thread asking for one that is being built waits for it (and reports the
 // build's progress). The callbacks run on the calling thread. A call stops within a few
-// milliseconds of `stop` being set (the search polls it every 1024 nodes, a database build
-// about every 20 ms) and then returns Outcome::kStopped.
+// milliseconds of `stop` being set (the search polls it every 1024 nodes, a wait for a database
+// every 20 ms) and then returns Outcome::kStopped. A database build is not stopped with it: it
+// runs on a thread of its own to its end, so a request cancelled because the board changed
+// leaves the work done to the next one. Builds still running when the program ends are stopped.
 //
 // Move letters are the board's own: "L", "U", "R", "D" name the direction the blank travels,
 // so a path plays with SliderCore::PlaySolution.
