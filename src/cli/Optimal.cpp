@@ -38,14 +38,21 @@ optimal::Options OptionsFor(const RunSettings& settings) {
   o.note = [](const std::string& line) { ErrorLine(line); };
   o.progressinterval = 0.5;
   if (settings.progress) {
-    auto last = std::make_shared<std::chrono::steady_clock::time_point>();
-    o.progress = [last](const optimal::Progress& p) {
+    struct Shown {
+      std::chrono::steady_clock::time_point at;
+      std::string line;
+    };
+    auto shown = std::make_shared<Shown>();
+    o.progress = [shown](const optimal::Progress& p) {
       if (p.building) {
-        // At most two lines a second, and the last one.
+        // At most two lines a second and the last one, never the same line twice.
         const auto now = std::chrono::steady_clock::now();
-        if (p.fraction < 1 && now - *last < std::chrono::milliseconds(500)) return;
-        *last = now;
-        ErrorLine("progress: building the " + p.database + " pattern database, " + Percent(p.fraction));
+        if (p.fraction < 1 && now - shown->at < std::chrono::milliseconds(500)) return;
+        const std::string line = "progress: building the " + p.database + " pattern database, " + Percent(p.fraction);
+        if (line == shown->line) return;
+        shown->at = now;
+        shown->line = line;
+        ErrorLine(line);
       } else {
         ErrorLine("progress: nodes " + std::to_string(p.nodes) + ", bound " + std::to_string(p.bound));
       }

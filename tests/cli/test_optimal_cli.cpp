@@ -177,6 +177,17 @@ TEST(CliOptimal, TextOutputIsTheSummaryAndThePath) {
     EXPECT_NE(help.out.find(word), std::string::npos) << word;
 }
 
+TEST(CliOptimal, ProgressLinesGoToStderr) {
+  const Ran r = Solve({"--optimal", "--progress", "--json", "--size", "4X3", "(5,1,2,3,9,6,7,4,10,11,0,8)"}, Cache("progress"));
+  EXPECT_EQ(r.code, 0);
+  EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 1) << r.out;
+  const auto lines = Lines(r.err);
+  ASSERT_GE(lines.size(), 3u) << r.err;
+  EXPECT_EQ(lines.front().rfind("progress: building the 4X3 standard 6-5 pattern database, ", 0), 0u) << r.err;
+  EXPECT_EQ(std::count(lines.begin(), lines.end(), "progress: building the 4X3 standard 6-5 pattern database, 100%"), 1);
+  EXPECT_EQ(lines.back().rfind("progress: nodes ", 0), 0u) << r.err;
+}
+
 TEST(CliOptimal, BadInputsNameTheProblem) {
   const struct {
     std::vector<std::string> args;
