@@ -26,8 +26,8 @@ struct Ran {
 
 struct How {
   std::string cache;              // XDG_CACHE_HOME of the run
-  int interruptms = -1;           // send SIGINT this long after the start
-  bool interruptafterline = false;  // ... or once the first line is out
+  bool interruptafterline = false;  // send SIGINT once the first line is out on stdout
+  bool interruptafterprogress = false;  // ... or on stderr (with --progress: once it works)
 };
 
 // Runs tilora-solve with the arguments, reading its output as it comes.
@@ -71,8 +71,8 @@ Ran Solve(const std::vector<std::string>& args, const How& how) {
       }
     }
     const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - t0).count();
-    const bool due = (how.interruptms >= 0 && ms >= how.interruptms) ||
-                     (how.interruptafterline && r.out.find('\n') != std::string::npos);
+    const bool due = (how.interruptafterline && r.out.find('\n') != std::string::npos) ||
+                     (how.interruptafterprogress && r.err.find('\n') != std::string::npos);
     if (due && !interrupted) {
       kill(child, SIGINT);
       interrupted = true;
@@ -95,7 +95,11 @@ std::string Cache(const std::string& name) {
   return dir;
 }
 
-Ran Solve(const std::vector<std::string>& args, const std::string& cache) { return Solve(args, How{cache}); }
+Ran Solve(const std::vector<std::string>& args, const std::string& cache) {
+  How how;
+  how.cache = cache;
+  return Solve(args, how);
+}
 
 std::vector<std::string> Lines(const std::string& text) {
   std::vector<std::string> lines;
@@ -297,19 +301,32 @@ TEST(CliOptimal, AnUnwritableCacheStillSolvesWithOneLineSayingSo) {
   EXPECT_NE(r.err.find("it is kept in memory for this run\n"), std::string::npos) << r.err;
 }
 
+// Only progress lines on stderr.
+bool OnlyProgress(const std::string& err) {
+  for (const std::string& l : Lines(err))
+    if (l.rfind("progress: ", 0) != 0) return false;
+  return true;
+}
+
 TEST(CliOptimal, CtrlCStopsASearchABuildAndABatch) {
   // A search: Korf's first instance on the Manhattan distance alone takes many seconds.
-  const Ran search = Solve({"--optimal", "--json", "--max-memory", "1", kKorf1}, How{Cache("int-search"), 300});
-  EXPECT_EQ(search.code, 130);
-  EXPECT_EQ(search.out, "");
-  EXPECT_EQ(search.err, "");
+  How search;
+  search.cache = Cache("int-search");
+  search.interruptafterprogress = true;
+  const Ran s = Solve({"--optimal", "--json", "--progress", "--max-memory", "1", kKorf1}, search);
+  EXPECT_EQ(s.code, 130);
+  EXPECT_EQ(s.out, "");
+  EXPECT_TRUE(OnlyProgress(s.err)) << s.err;
 
   // A database build: nothing is left in the cache folder.
-  const std::string cache = Cache("int-build");
-  const Ran build = Solve({"--optimal", kKorf1}, How{cache, 100});
-  EXPECT_EQ(build.code, 130);
-  EXPECT_EQ(build.out, "");
-  EXPECT_TRUE(!fs::exists(cache + "/tilora") || fs::is_empty(cache + "/tilora"));
+  How build;
+  build.cache = Cache("int-build");
+  build.interruptafterprogress = true;
+  const Ran b = Solve({"--optimal", "--progress", kKorf1}, build);
+  EXPECT_EQ(b.code, 130);
+  EXPECT_EQ(b.out, "");
+  EXPECT_TRUE(OnlyProgress(b.err)) << b.err;
+  EXPECT_TRUE(!fs::exists(build.cache + "/tilora") || fs::is_empty(build.cache + "/tilora"));
 
   // A batch: the lines of the cases done are whole, nothing follows them.
   const std::string tsv = testing::TempDir() + "tilora_optimal_int_" + std::to_string(getpid()) + ".tsv";
