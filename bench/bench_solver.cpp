@@ -233,16 +233,10 @@ void BM_TinySearches(benchmark::State& state) {
   for (auto _ : state) {
     for (const auto& c : boards) {
       SliderCore board(TemplatePanel{}, 3, 3);
+      Setup(board, c, false, 5);
       std::uint8_t blank = 0;
       TBoardRecs goal;
       board.MakeTarget(blank, goal);
-      board.target = goal;
-      for (std::size_t i = 0; i < c.size(); ++i) {
-        board.cells[i] = static_cast<std::uint8_t>(c[i]);
-        if (c[i] == 0) board.blankpos = static_cast<std::uint8_t>(i);
-      }
-      board.weight = 5;
-      board.BeginFast();
       if (board.cells != goal) board.Solve(goal);
       ++searches;
     }

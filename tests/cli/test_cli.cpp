@@ -33,8 +33,10 @@ std::string Slurp(const std::string& path) {
   return ss.str();
 }
 
-// Runs the program through the shell with `tail` after the arguments (a redirection, a limit).
+// Runs the program through the shell, with `before` ahead of it (a limit) and `after` behind its
+// arguments (a redirection).
 Outcome Shell(const std::string& before, const std::vector<std::string>& args, const std::string& after) {
+  // ctest runs the tests of this file in parallel processes: one file per process and call.
   static int calls = 0;
   const std::string errfile =
       testing::TempDir() + "tilora_cli_sherr_" + std::to_string(getpid()) + "_" + std::to_string(++calls) + ".txt";
@@ -91,26 +93,7 @@ std::string WriteBatch(const std::string& name, const std::string& text) {
   return file;
 }
 
-Outcome Solve(const std::vector<std::string>& args) {
-  // ctest runs the tests of this file in parallel processes: one file per process and call.
-  static int calls = 0;
-  const std::string errfile =
-      testing::TempDir() + "tilora_cli_err_" + std::to_string(getpid()) + "_" + std::to_string(++calls) + ".txt";
-  std::string cmd = Quote(TILORA_SOLVE_PATH);
-  for (const std::string& a : args) cmd += " " + Quote(a);
-  cmd += " 2>" + Quote(errfile);
-  Outcome o;
-  FILE* p = popen(cmd.c_str(), "r");
-  if (!p) return o;
-  char buf[4096];
-  std::size_t n;
-  while ((n = fread(buf, 1, sizeof buf, p)) > 0) o.out.append(buf, n);
-  const int status = pclose(p);
-  o.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  o.err = Slurp(errfile);
-  std::remove(errfile.c_str());
-  return o;
-}
+Outcome Solve(const std::vector<std::string>& args) { return Shell("", args, ""); }
 
 const std::string kKorf1 = "(13,6,8,12,15,14,0,10,11,7,4,5,9,1,3,2)";
 
