@@ -1,7 +1,11 @@
 #include "optimal/Parallel.h"
 
+#include <sys/resource.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
@@ -10,6 +14,19 @@
 #include <vector>
 
 namespace tilora::optimal {
+
+namespace {
+
+// A worker runs a little below the other threads of the program (a window's, say), which so
+// stay responsive while a build takes every core.
+void LowerPriority() {
+  const auto self = static_cast<id_t>(gettid());
+  errno = 0;
+  const int nice = getpriority(PRIO_PROCESS, self);
+  if (errno == 0) setpriority(PRIO_PROCESS, self, std::min(nice + 5, 19));
+}
+
+}  // namespace
 
 int WorkerCount() { return static_cast<int>(std::max(1u, std::thread::hardware_concurrency())); }
 
@@ -46,7 +63,10 @@ bool ParallelFor(std::uint64_t count, std::uint64_t chunk,
       ++running;
     }
     try {
-      threads.emplace_back(work);
+      threads.emplace_back([&] {
+        LowerPriority();
+        work();
+      });
     } catch (const std::system_error&) {  // no thread to be had: the ones running do the work
       const std::lock_guard<std::mutex> hold(lock);
       --running;

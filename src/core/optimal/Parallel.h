@@ -10,7 +10,8 @@ namespace tilora::optimal {
 // Threads a build uses: the machine's cores, at least one.
 int WorkerCount();
 
-// Runs body(begin, end) over [0, count) in pieces of at most `chunk` on WorkerCount() threads.
+// Runs body(begin, end) over [0, count) in pieces of at most `chunk` on WorkerCount() threads,
+// a little below the caller's priority.
 // The calling thread runs none of it: it calls watch(0) first, then waits, calling watch(fraction
 // of the pieces done) about every 20 ms; when watch returns false the workers stop after their
 // current piece and ParallelFor returns false. True when every piece ran.
