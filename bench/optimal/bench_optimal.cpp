@@ -219,7 +219,9 @@ int main(int argc, char** argv) {
                 scrambles, moves / scrambles, Median(times), *std::max_element(times.begin(), times.end()));
     // 5X5: a bound unless the quick search ends, and a hint that may come from a bounded search.
     const Puzzle& p25 = PuzzleFor(5, 5, 0);
-    PrepareDatabase(5, 5, 0, o);
+    const DatabaseReport d25 = PrepareDatabase(5, 5, 0, o);
+    std::printf("database %s: %zu bytes, %s in %.2f s\n", d25.database.c_str(), d25.bytes,
+                d25.how == DatabaseReport::How::kBuilt ? "built" : "loaded", d25.seconds);
     std::vector<double> mtg, hint;
     int exact = 0, optimal = 0;
     double bound = 0;
