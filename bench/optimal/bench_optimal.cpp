@@ -15,13 +15,13 @@
 #include <cstdlib>
 #include <filesystem>
 #include <random>
-#include <thread>
 #include <string>
 #include <vector>
 
 #include "KorfSet.h"
 #include "ManhattanIda.h"
 #include "optimal/Optimal.h"
+#include "optimal/Parallel.h"
 #include "optimal/Partition.h"
 #include "optimal/Puzzle.h"
 
@@ -145,7 +145,7 @@ int main(int argc, char** argv) {
   std::printf("database %s: %zu bytes (%.1f MiB) in memory, %s in %.2f s on %u threads\n", db.database.c_str(),
               db.bytes, static_cast<double>(db.bytes) / (1 << 20),
               db.how == DatabaseReport::How::kBuilt ? "built" : "loaded", db.seconds,
-              std::max(1u, std::thread::hardware_concurrency()));
+              WorkerCount());
 
   // Korf's 100, one after the other on this thread.
   const std::vector<tilora::bench::KorfInstance> set = tilora::bench::ReadKorfSet(data, first);

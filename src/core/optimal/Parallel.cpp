@@ -1,5 +1,6 @@
 #include "optimal/Parallel.h"
 
+#include <sched.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -28,7 +29,13 @@ void LowerPriority() {
 
 }  // namespace
 
-int WorkerCount() { return static_cast<int>(std::max(1u, std::thread::hardware_concurrency())); }
+int WorkerCount() {
+  // The cores this process may run on (taskset, a container), else all the machine has.
+  cpu_set_t set;
+  CPU_ZERO(&set);
+  if (sched_getaffinity(0, sizeof set, &set) == 0 && CPU_COUNT(&set) > 0) return CPU_COUNT(&set);
+  return static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+}
 
 bool ParallelFor(std::uint64_t count, std::uint64_t chunk,
                  const std::function<void(std::uint64_t, std::uint64_t)>& body,

@@ -7,7 +7,7 @@
 
 namespace tilora::optimal {
 
-// Threads a build uses: the machine's cores, at least one.
+// Threads a build uses: the cores the process may run on, at least one.
 int WorkerCount();
 
 // Runs body(begin, end) over [0, count) in pieces of at most `chunk` on WorkerCount() threads,
