@@ -142,7 +142,7 @@ int main(int argc, char** argv) {
   Options four = o;
   four.partition = partition;
   const DatabaseReport db = PrepareDatabase(4, 4, 0, four);
-  std::printf("database %s: %zu bytes (%.1f MiB) in memory, %s in %.2f s on %u threads\n", db.database.c_str(),
+  std::printf("database %s: %zu bytes (%.1f MiB) in memory, %s in %.2f s on %d threads\n", db.database.c_str(),
               db.bytes, static_cast<double>(db.bytes) / (1 << 20),
               db.how == DatabaseReport::How::kBuilt ? "built" : "loaded", db.seconds,
               WorkerCount());
