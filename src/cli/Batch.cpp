@@ -62,6 +62,7 @@ int RunBatch(const std::string& file, const RunSettings& given, int jobs) {
   jobs = std::max(1, std::min(jobs, static_cast<int>(cases.size())));
   RunSettings settings = given;
   settings.processpeak = false;
+  settings.block = false;
   settings.memorylimit = (given.memorylimit ? given.memorylimit : DefaultSearchBudget()) / static_cast<std::size_t>(jobs);
   // The optimal cases share their databases: the budget is theirs whole.
   settings.databasememory = given.memorylimit;

@@ -86,8 +86,8 @@ class SliderCore {
   bool IsAdjacent(int cell) const;
   bool IsSolved() const;
   // Moves the tile in that cell into the blank, animated unless fastmode; true when a tile
-  // moved. A cell holding the blank, a cell off the board, or a call while another tile is
-  // still sliding changes and counts nothing.
+  // moved. A cell holding the blank, a cell not next to the blank, a cell off the board, or a
+  // call while another tile is still sliding changes and counts nothing.
   bool MoveTile(int cell);
   void BeginFast();
   void EndFast();
@@ -122,6 +122,8 @@ class SliderCore {
   std::int32_t targetparity = 0;
   TBoardRecs goalcell;
   std::vector<std::int32_t> solutionpath;
+  // The configuration solutionpath was played from: its steps are moves from there only.
+  TBoardRecs solutionstart;
   std::int32_t replaystep = 0;
   std::vector<std::int32_t> colof;
   std::vector<std::int32_t> rowof;
@@ -140,6 +142,8 @@ class SliderCore {
   std::int32_t dragx = 0, dragy = 0;
   std::int32_t dragfrom = 0;
   std::int32_t dragleft = 0, dragtop = 0;
+  // The button whose press began the drag; only its release ends it.
+  TMouseButton dragbutton = TMouseButton::Left;
   TNotifyEvent OnMove;
   TNotifyEvent OnStats;
   // The search's cancel request: it runs only while Tag is 0.
