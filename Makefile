@@ -7,7 +7,7 @@ JOBS       ?= $(shell nproc)
 PREFIX     ?= /usr/local
 CONFIGURE  = cmake -S . -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
-.PHONY: all setup build run test test-sanitize fuzz bench bench-window install uninstall package clean
+.PHONY: all setup build run test test-sanitize fuzz bench bench-window bench-optimal install uninstall package clean
 
 all: build
 
@@ -47,6 +47,11 @@ fuzz:
 bench: build
 	./$(BUILD)/bench/tilora-bench
 	./$(BUILD)/bench/tilora-korf --weights 100,50 --heuristics none,all
+
+# The optimal solver: Korf's 100 on one core (databases built apart, in a private folder), the
+# Manhattan IDA* beside it on the first 10, random 3X3 and 4X3 sets, 4X4 moves to go, database sizes.
+bench-optimal: build
+	./$(BUILD)/bench/tilora-bench-optimal --databases
 
 # A long search in the real window (offscreen) beside tilora-solve: speed ratio and input delay.
 bench-window: build

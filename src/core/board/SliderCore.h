@@ -77,6 +77,8 @@ class SliderCore {
   // --- goals and parity
   void MakeTarget(std::uint8_t& blank, TBoardRecs& goal);
   int GetParity(const TBoardRecs& c) const;
+  // The same parity for a board of ncols columns, without a board.
+  static int ParityOf(const TBoardRecs& c, int ncols);
   void ResetToTarget();
   static std::string CellsToText(const TBoardRecs& c);
 
