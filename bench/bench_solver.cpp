@@ -199,12 +199,18 @@ void BM_PumpCost(benchmark::State& state) {
 BENCHMARK(BM_PumpCost)->Args({0, 0})->Args({10, 0})->Args({0, 13})->Args({10, 13})->ArgNames({"interval_ms", "pump_us_x10"})
     ->Unit(benchmark::kMillisecond)->Iterations(1);
 
-// How time per expansion grows with the size of the search: Korf's instance 1 at falling weights.
+// How time per expansion grows with the size of the search: Korf's instance 1 at falling weights,
+// beside the packed baseline over as many expansions at the weight of the same size of search
+// (f = g + W x h with W the weight's tenth), which shows what the memory of the machine alone
+// costs at that size.
 void BM_Growth(benchmark::State& state) {
   for (auto _ : state) {
     const SearchFigures f = RunSearch(kKorf1, static_cast<int>(state.range(0)), false, 10, 0);
     state.counters["expansions"] = static_cast<double>(f.loops);
     state.counters["us_per_expansion"] = f.seconds * 1e6 / static_cast<double>(f.loops);
+    const auto base = bench::PackedWeightedAStar(kKorf1, static_cast<int>(state.range(0)), 0);
+    state.counters["baseline_expansions"] = static_cast<double>(base.expansions);
+    state.counters["baseline_us_per_expansion"] = base.seconds * 1e6 / static_cast<double>(base.expansions);
   }
 }
 BENCHMARK(BM_Growth)->Arg(100)->Arg(50)->Arg(35)->Arg(25)->Arg(20)->Arg(15)->ArgName("weight")->Unit(benchmark::kMillisecond)->Iterations(1);

@@ -98,12 +98,9 @@ class TPackedSearch final : public TSearch {
       const std::uint32_t ni = rec->open;
       rec->open = kNoNode;
       --open_;
-      // The records of the entries that come first next are requested now; the expansion hides
-      // their misses.
-      if (heap_.size() > 0) {
-        table_.Prefetch(heap_.top().key);
-        heap_.ForNextKeys([this](Key k) { table_.Prefetch(k); });
-      }
+      // The record of the entry that comes first next is requested now; the expansion hides
+      // its miss.
+      if (heap_.size() > 0) table_.Prefetch(heap_.top().key);
 
       if (nodes_[ni].dist == 0) {
         result = true;

@@ -2,12 +2,16 @@
 // expanded nodes, oldest first. A configuration once reached stays open or expanded until the
 // search ends, so records are never removed and the table needs no deletion marks.
 //
-// Open addressing with linear probing, at most three quarters full. A growth doubles the slot
-// array in place (the pages are remapped, not copied) and refiles the records where they stand:
-// a record is lifted out, put at the first slot from its new home that is free or holds a record
-// not yet refiled, and the record it displaces is refiled next. Refiled records never move
-// again and the slots between a record's home and its place stay taken, so every lookup finds
-// its record. Slot positions are invisible outside the table.
+// Open addressing, at most three quarters full, probing a line of four slots (one cache line)
+// first: a record's home slot, the other slots of its line, then the following lines in turn.
+// Keys spread a configuration and its sideways neighbours over one line (TKey64::Hash), and a
+// record stays in its line while the line has room, so one line read finds it.
+//
+// A growth doubles the slot array in place (the pages are remapped, not copied) and refiles the
+// records where they stand: a record is lifted out, put at the first slot of its probe sequence
+// that is free or holds a record not yet refiled, and the record it displaces is refiled next.
+// Refiled records never move again and the slots before a record's place in its probe sequence
+// stay taken, so every lookup finds its record. Slot positions are invisible outside the table.
 #pragma once
 
 #include <cstddef>
@@ -48,8 +52,8 @@ class TStateTable {
   void Prefetch(Key key) const { __builtin_prefetch(&slots_[key.Hash() & mask_]); }
 
   Record* Find(Key key) const {
-    for (std::size_t i = key.Hash() & mask_;; i = (i + 1) & mask_) {
-      Record& r = slots_[i];
+    for (Probe p(key.Hash(), mask_);; p.Next()) {
+      Record& r = slots_[p.slot];
       if (r.key == key) return &r;
       if (r.key.empty()) return nullptr;
     }
@@ -58,18 +62,18 @@ class TStateTable {
   // The record of the configuration, made (with no open and no expanded node) when there is
   // none. The reference holds until the next call that may add a record.
   Record& FindOrAdd(Key key) {
-    std::size_t i = key.Hash() & mask_;
-    for (;; i = (i + 1) & mask_) {
-      Record& r = slots_[i];
+    Probe p(key.Hash(), mask_);
+    for (;; p.Next()) {
+      Record& r = slots_[p.slot];
       if (r.key == key) return r;
       if (r.key.empty()) break;
     }
     if ((count_ + 1) * 4 > capacity() * 3) {
       Grow();
-      for (i = key.Hash() & mask_; !slots_[i].key.empty(); i = (i + 1) & mask_) {
+      for (p = Probe(key.Hash(), mask_); !slots_[p.slot].key.empty(); p.Next()) {
       }
     }
-    Record& r = slots_[i];
+    Record& r = slots_[p.slot];
     r.key = key;
     r.open = kNoNode;
     r.expanded = kNoNode;
@@ -79,6 +83,23 @@ class TStateTable {
 
  private:
   static constexpr std::size_t kInitialSlots = 1024;
+
+  // The probe sequence from a home slot: the four slots of its line, the home first, then the
+  // following lines whole.
+  struct Probe {
+    std::size_t slot, line, mask;
+    unsigned step = 0;
+    Probe(std::uint64_t hash, std::size_t m) : slot(hash & m), line(hash & m & ~std::size_t{3}), mask(m) {}
+    void Next() {
+      ++step;
+      if (step < 4) {
+        slot = line | ((slot + 1) & 3);
+      } else {
+        if ((step & 3) == 0) line = (line + 4) & mask;
+        slot = line | (step & 3);
+      }
+    }
+  };
 
   void Resize(std::size_t slots) {
     GrowWithin(budget_, slots_, slots);
@@ -112,8 +133,9 @@ class TStateTable {
       Record moving = slots_[i];
       slots_[i].key = Key{};
       for (;;) {
-        std::size_t j = moving.key.Hash() & mask_;
-        while (!slots_[j].key.empty() && isdone(j)) j = (j + 1) & mask_;
+        Probe p(moving.key.Hash(), mask_);
+        while (!slots_[p.slot].key.empty() && isdone(p.slot)) p.Next();
+        const std::size_t j = p.slot;
         const Record displaced = slots_[j];
         slots_[j] = moving;
         markdone(j);
