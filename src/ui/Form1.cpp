@@ -72,7 +72,9 @@ TForm1::MessageGate::~MessageGate() {
 }
 
 void TForm1::MessageGate::ShowMessage(const std::string& text) {
-  if (!form_.Closing()) inner_->ShowMessage(text);
+  if (form_.Closing()) return;
+  form_.events.Message(text);
+  inner_->ShowMessage(text);
 }
 
 TForm1::TForm1(QWidget* parent) : QWidget(parent), gate_(*this) {

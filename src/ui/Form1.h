@@ -28,6 +28,7 @@
 #include <vector>
 
 #include "Form1Controls.h"
+#include "PlayEvents.h"
 #include "SliderBoard.h"
 #include "board/SliderCore.h"
 #include "platform/Platform.h"
@@ -89,6 +90,8 @@ class TForm1 : public QWidget, public tilora::BoardHost {
   void ShowMoveCount();
 
   // --- fields
+  // What the features beyond the board's own listen to: moves, replaced positions, busy state.
+  tilora::ui::PlayEvents events;
   TSliderBoard* board = nullptr;
   tilora::TBoardRecs startcells;
   std::int32_t ncols = 0;
@@ -101,6 +104,7 @@ class TForm1 : public QWidget, public tilora::BoardHost {
   std::string MemoLine(int index) override;
   void MemoClear() override;
   void MemoAdd(const std::string& line) override;
+  void TilesExchanged() override { events.Replaced(tilora::ui::PositionChange::SetupExchange); }
 
   // The window has been closed: no command runs any more and no message is shown.
   bool Closing() const { return closing_; }
@@ -163,9 +167,9 @@ class TForm1 : public QWidget, public tilora::BoardHost {
   std::deque<std::function<void()>> pending_;
   QTimer defertimer_;
   bool closing_ = false;
-  bool solving_ = false;
-  bool replaying_ = false;
-  bool scrambling_ = false;
+  tilora::ui::BusyFlag solving_{events, tilora::ui::Work::Search};
+  tilora::ui::BusyFlag replaying_{events, tilora::ui::Work::Replay};
+  tilora::ui::BusyFlag scrambling_{events, tilora::ui::Work::Scramble};
   bool runningdeferred_ = false;
   // Key preview: the last key event handed to FormKeyPress and the widget it was sent to, so
   // the same event passed on to the parents is not handled twice.

@@ -7,9 +7,10 @@
 namespace {
 
 // Resets a flag when the command that set it ends, however it ends.
+template <typename Flag>
 struct FlagScope {
-  bool& flag;
-  explicit FlagScope(bool& f) : flag(f) { flag = true; }
+  Flag& flag;
+  explicit FlagScope(Flag& f) : flag(f) { flag = true; }
   ~FlagScope() { flag = false; }
   FlagScope(const FlagScope&) = delete;
   FlagScope& operator=(const FlagScope&) = delete;
@@ -63,6 +64,7 @@ void TForm1::ScrambleBtnClick() {
   SaveStart();
   SolvedPanel->hide();
   ShowStats();
+  events.Replaced(tilora::ui::PositionChange::Scramble);
 }
 
 void TForm1::ResetBtnClick() {
@@ -73,6 +75,7 @@ void TForm1::ResetBtnClick() {
   SolvedPanel->hide();
   board->playmode = PlayModeGrp->ItemIndex();
   ShowStats();
+  events.Replaced(tilora::ui::PositionChange::Reset);
 }
 
 void TForm1::StartOverBtnClick() {
@@ -87,6 +90,7 @@ void TForm1::StartOverBtnClick() {
   board->replaystep = 0;
   ShowMoveCount();
   ShowStats();
+  events.Replaced(tilora::ui::PositionChange::BackToStart);
 }
 
 void TForm1::SolveBtnClick() {

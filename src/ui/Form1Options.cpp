@@ -44,6 +44,7 @@ void TForm1::SizeGrpClick() {
   PlayModeGrpClick();
   HeuristicsBoxClick();
   ParityLine();
+  events.Replaced(tilora::ui::PositionChange::NewSize);
 }
 
 void TForm1::TargetRgrpClick() {
@@ -52,6 +53,7 @@ void TForm1::TargetRgrpClick() {
   board->ResetToTarget();
   ParityLine();
   SolvedPanel->hide();
+  events.Replaced(tilora::ui::PositionChange::NewGoal);
 }
 
 void TForm1::PlayModeGrpClick() {

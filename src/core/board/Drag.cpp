@@ -21,7 +21,8 @@ void SliderCore::TileMouseMove(int t, bool leftheld, int x, int y) {
 void SliderCore::TileMouseUp(int t, TMouseButton /*button*/, int x, int y) {
   if (sliding || t < 1 || t >= Cells()) return;
   const int n = Cells();
-  if (dragging && dragfrom >= 0 && dragfrom < n && cells[dragfrom] != 0) {
+  const bool exchange = dragging && dragfrom >= 0 && dragfrom < n && cells[dragfrom] != 0;
+  if (exchange) {
     const int f = cells[dragfrom];
     int px, py;  // the drop point in board pixels
     if (t == f) {
@@ -68,6 +69,7 @@ void SliderCore::TileMouseUp(int t, TMouseButton /*button*/, int x, int y) {
     SetColour(GetParity(cells) == targetparity ? clGreen : clRed);
   }
   if (host) host->SaveStart();
+  if (host && exchange) host->TilesExchanged();
 }
 
 }  // namespace tilora

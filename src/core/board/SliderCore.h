@@ -42,6 +42,8 @@ struct TStatsrec {
 
 // A notification event: raised with the board as sender, only when set.
 using TNotifyEvent = std::function<void(SliderCore& sender)>;
+// Raised after a move: tile slid from fromcell into tocell, the blank's old cell.
+using TMovedEvent = std::function<void(SliderCore& sender, int tile, int fromcell, int tocell)>;
 
 // What the board needs of the window around it: the message memo and SaveStart.
 class BoardHost {
@@ -52,6 +54,8 @@ class BoardHost {
   virtual void MemoClear() = 0;
   virtual void MemoAdd(const std::string& line) = 0;
   virtual void SaveStart() = 0;
+  // A setup-mode drop has exchanged two cells (after the memo line, the colour and SaveStart).
+  virtual void TilesExchanged() {}
 };
 
 enum class TMouseButton { Left, Right, Middle };
@@ -112,6 +116,7 @@ class SliderCore {
   void PlaceAllTiles();
   // Takes a configuration of the board's size: its cells, the blank's cell and every tile placed.
   void SetLayout(const TBoardRecs& layout);
+
   int Cells() const { return ncols * nrows; }
 
   // Fields of the board, read and written directly by the window.
@@ -146,6 +151,9 @@ class SliderCore {
   THashStr Checked;
   TNotifyEvent OnMove;
   TNotifyEvent OnStats;
+  // Raised by every move once the tile rests on its new cell and cells and blankpos show the
+  // move (the slide is over: sliding is false again).
+  TMovedEvent OnMoved;
   // The search's cancel request: it runs only while Tag is 0.
   std::int32_t Tag = 0;
 
