@@ -13,6 +13,7 @@
 #include <QUrl>
 #include <exception>
 
+#include "Comforts.h"
 #include "IntroText.h"
 
 using tilora::ui::NarrowToFit;
@@ -90,11 +91,13 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent), gate_(*this) {
   QObject::connect(&defertimer_, &QTimer::timeout, this, [this] { RunDeferred(); });
   // Key preview: every character key typed anywhere in the window reaches FormKeyPress first.
   qApp->installEventFilter(this);
+  comforts = std::make_unique<tilora::ui::Comforts>(*this);
   FormCreate();
 }
 
 TForm1::~TForm1() {
   qApp->removeEventFilter(this);
+  comforts.reset();
   defertimer_.stop();
   pending_.clear();
   delete board;

@@ -24,6 +24,7 @@
 #include <QWidget>
 #include <deque>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -32,6 +33,10 @@
 #include "SliderBoard.h"
 #include "board/SliderCore.h"
 #include "platform/Platform.h"
+
+namespace tilora::ui {
+class Comforts;
+}
 
 class TForm1 : public QWidget, public tilora::BoardHost {
  public:
@@ -92,6 +97,9 @@ class TForm1 : public QWidget, public tilora::BoardHost {
   // --- fields
   // What the features beyond the board's own listen to: moves, replaced positions, busy state.
   tilora::ui::PlayEvents events;
+  // The features around the board: undo, keyboard play, the timer and records, layouts in and
+  // out, the scaling board, accessibility.
+  std::unique_ptr<tilora::ui::Comforts> comforts;
   TSliderBoard* board = nullptr;
   tilora::TBoardRecs startcells;
   std::int32_t ncols = 0;
@@ -112,6 +120,17 @@ class TForm1 : public QWidget, public tilora::BoardHost {
   int PendingCommands() const { return static_cast<int>(pending_.size()); }
   // Where the link line's user guide is looked for, first match wins.
   static QStringList GuideCandidates();
+
+  // Runs a handler and shows the text of an error that escapes it.
+  void Guard(const std::function<void()>& handler);
+  // A command that changes the board: runs now when nothing that moves tiles is under way and
+  // nothing is waiting, otherwise it waits its turn.
+  void Command(const std::function<void()>& handler);
+  // A tile slides, or a command that moves tiles (search, replay, scramble) is under way.
+  bool MovesUnderWay() const;
+  // A drag left open on the board puts its tile back where the drag began, so a command that
+  // places tiles never leaves one hanging off its cell.
+  void EndBoardDrag();
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -145,19 +164,10 @@ class TForm1 : public QWidget, public tilora::BoardHost {
   void ConnectHandlers();
   void LayOutWindow();
 
-  // Runs a handler and shows the text of an error that escapes it.
-  void Guard(const std::function<void()>& handler);
-  // A command that changes the board: runs now when nothing that moves tiles is under way and
-  // nothing is waiting, otherwise it waits its turn.
-  void Command(const std::function<void()>& handler);
-  bool MovesUnderWay() const;
   bool CheatKeyMustWait() const;
   void Defer(const std::function<void()>& handler);
   void RunDeferred();
 
-  // A drag left open on the board puts its tile back where the drag began, so a command that
-  // places tiles never leaves one hanging off its cell.
-  void EndBoardDrag();
   void ParityLine();
   std::vector<std::string> StatsLines();
   void ExchangeForCheat();

@@ -116,7 +116,7 @@ void TTilePanel::mouseReleaseEvent(QMouseEvent* e) {
   QPointer<TTilePanel> self(this);
   if (e->button() == Qt::LeftButton && pressedleft_ && rect().contains(pos)) {
     pressedleft_ = false;
-    board_->TileClick(tag_);
+    board_->ClickTile(tag_);
     if (!self) return;
   }
   if (e->button() == Qt::LeftButton) pressedleft_ = false;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QFrame>
+#include <functional>
 #include <vector>
 
 #include "board/SliderCore.h"
@@ -21,6 +22,12 @@ class TSliderBoard : public QFrame, public tilora::SliderCore {
 
   // tiles[t] is the widget of tile t for t = 1 to n - 1; entry 0 stays empty.
   std::vector<TTilePanel*> tiles;
+  // Where a click on a tile goes: OnTileClick when the window has set it, TileClick otherwise.
+  std::function<void(int tile)> OnTileClick;
+  void ClickTile(int tile) {
+    if (OnTileClick) OnTileClick(tile);
+    else TileClick(tile);
+  }
 
   void TileMoved(int tile) override;
   void RepaintTile(int tile) override;

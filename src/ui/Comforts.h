@@ -1,0 +1,32 @@
+// The features around the board that make playing comfortable: they listen to the window's
+// PlayEvents and act on the board through the window's fields and commands. One object owns
+// them all and attaches them to every new board.
+#pragma once
+
+#include <QObject>
+#include <memory>
+
+#include "PlayEvents.h"
+#include "PlayerMoves.h"
+
+class TForm1;
+
+namespace tilora::ui {
+
+class Comforts : public QObject {
+  Q_OBJECT
+
+ public:
+  explicit Comforts(TForm1& form);
+  ~Comforts() override;
+
+  // The entry point of every player's move.
+  PlayerMoves moves;
+
+ private:
+  void PositionReplaced(PositionChange why);
+
+  TForm1& form_;
+};
+
+}  // namespace tilora::ui
