@@ -8,6 +8,7 @@ Comforts::Comforts(TForm1& form) : moves(form), form_(form) {
   // Connected before any feature's own handlers, so a new board is attached before they hear of it.
   QObject::connect(&form_.events, &PlayEvents::positionReplaced, this,
                    [this](PositionChange why) { PositionReplaced(why); });
+  undo = std::make_unique<UndoControls>(form_, moves);
 }
 
 Comforts::~Comforts() = default;

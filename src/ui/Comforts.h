@@ -8,6 +8,7 @@
 
 #include "PlayEvents.h"
 #include "PlayerMoves.h"
+#include "UndoControls.h"
 
 class TForm1;
 
@@ -22,6 +23,7 @@ class Comforts : public QObject {
 
   // The entry point of every player's move.
   PlayerMoves moves;
+  std::unique_ptr<UndoControls> undo;
 
  private:
   void PositionReplaced(PositionChange why);

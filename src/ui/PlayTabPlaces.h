@@ -6,6 +6,8 @@
 #include <QRect>
 #include <string_view>
 
+class QWidget;
+
 namespace tilora::ui {
 
 // How a control follows the board's box when the box grows by g pixels in each direction.
@@ -49,5 +51,7 @@ inline constexpr struct {
 QRect PlayTabPlaceOf(std::string_view name);
 // A default place moved as its control follows a board grown by `growth` pixels.
 QRect Followed(const QRect& place, Follows follows, int growth);
+// Names an added control after its place and puts it there.
+void PutInPlace(QWidget* control, std::string_view name);
 
 }  // namespace tilora::ui
