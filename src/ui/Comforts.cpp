@@ -1,6 +1,7 @@
 #include "Comforts.h"
 
 #include "Form1.h"
+#include "PlayTabPlaces.h"
 
 namespace tilora::ui {
 
@@ -9,12 +10,32 @@ Comforts::Comforts(TForm1& form) : moves(form), form_(form) {
   QObject::connect(&form_.events, &PlayEvents::positionReplaced, this,
                    [this](PositionChange why) { PositionReplaced(why); });
   undo = std::make_unique<UndoControls>(form_, moves);
+  keyboard = std::make_unique<KeyboardPlay>(form_, moves);
 }
 
 Comforts::~Comforts() = default;
 
 void Comforts::PositionReplaced(PositionChange why) {
-  if (why == PositionChange::NewSize && form_.board) moves.Attach(*form_.board);
+  if (why == PositionChange::NewSize && form_.board) AttachBoard(*form_.board);
+}
+
+void Comforts::AttachBoard(TSliderBoard& board) {
+  moves.Attach(board);
+  keyboard->Attach(board);
+  ChainFocus();
+}
+
+void Comforts::ChainFocus() {
+  QWidget* previous = form_.ReplayBtn;
+  auto chain = [&previous](QWidget* w) {
+    if (!w || w->focusPolicy() == Qt::NoFocus) return;
+    QWidget::setTabOrder(previous, w);
+    previous = w;
+  };
+  chain(form_.board);
+  for (const PlayTabPlace& p : kPlayTabPlaces)
+    chain(form_.TabSheet2->findChild<QWidget*>(QString::fromUtf8(p.name.data(), static_cast<int>(p.name.size())),
+                                               Qt::FindDirectChildrenOnly));
 }
 
 }  // namespace tilora::ui

@@ -6,6 +6,7 @@
 #include <QObject>
 #include <memory>
 
+#include "KeyboardPlay.h"
 #include "PlayEvents.h"
 #include "PlayerMoves.h"
 #include "UndoControls.h"
@@ -24,9 +25,13 @@ class Comforts : public QObject {
   // The entry point of every player's move.
   PlayerMoves moves;
   std::unique_ptr<UndoControls> undo;
+  std::unique_ptr<KeyboardPlay> keyboard;
 
  private:
   void PositionReplaced(PositionChange why);
+  void AttachBoard(TSliderBoard& board);
+  // Tab reaches the board after the window's own controls, then the added ones in their order.
+  void ChainFocus();
 
   TForm1& form_;
 };

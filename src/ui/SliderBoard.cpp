@@ -67,6 +67,23 @@ void TSliderBoard::ColourChanged() {
   update();
 }
 
+void TSliderBoard::paintEvent(QPaintEvent* event) {
+  QFrame::paintEvent(event);
+  if (!hasFocus() || blankpos >= Cells()) return;
+  QPainter p(this);
+  const QRectF cell(colof[blankpos] * tilesize, rowof[blankpos] * tilesize, tilesize, tilesize);
+  const qreal inset = std::max(3, tilesize / 12);
+  const QRectF frame = cell.adjusted(inset, inset, -inset, -inset);
+  // White dashes over a black line read on the green and on the red board alike.
+  QPen pen(Qt::black, 2);
+  p.setPen(pen);
+  p.drawRect(frame);
+  pen.setColor(Qt::white);
+  pen.setStyle(Qt::DashLine);
+  p.setPen(pen);
+  p.drawRect(frame);
+}
+
 void TSliderBoard::BringToFront(int t) {
   if (t >= 1 && t < static_cast<int>(tiles.size()) && tiles[t]) tiles[t]->raise();
 }

@@ -34,6 +34,10 @@ class TSliderBoard : public QFrame, public tilora::SliderCore {
   void RepaintBoard() override;
   void ColourChanged() override;
   void BringToFront(int tile) override;
+
+ protected:
+  // With the keyboard focus, a dashed frame inside the empty cell, where the arrow keys act.
+  void paintEvent(QPaintEvent* event) override;
 };
 
 // One tile: a panel with raised inner and outer bevels, its number centred. Tag is the tile
