@@ -11,6 +11,7 @@ Comforts::Comforts(TForm1& form) : moves(form), form_(form) {
                    [this](PositionChange why) { PositionReplaced(why); });
   undo = std::make_unique<UndoControls>(form_, moves);
   keyboard = std::make_unique<KeyboardPlay>(form_, moves);
+  layouts = std::make_unique<LayoutTransfer>(form_);
 }
 
 Comforts::~Comforts() = default;
@@ -22,6 +23,7 @@ void Comforts::PositionReplaced(PositionChange why) {
 void Comforts::AttachBoard(TSliderBoard& board) {
   moves.Attach(board);
   keyboard->Attach(board);
+  layouts->Attach(board);
   ChainFocus();
 }
 

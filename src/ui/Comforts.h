@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "KeyboardPlay.h"
+#include "LayoutTransfer.h"
 #include "PlayEvents.h"
 #include "PlayerMoves.h"
 #include "UndoControls.h"
@@ -26,6 +27,7 @@ class Comforts : public QObject {
   PlayerMoves moves;
   std::unique_ptr<UndoControls> undo;
   std::unique_ptr<KeyboardPlay> keyboard;
+  std::unique_ptr<LayoutTransfer> layouts;
 
  private:
   void PositionReplaced(PositionChange why);

@@ -78,6 +78,10 @@ void TForm1::MessageGate::ShowMessage(const std::string& text) {
   inner_->ShowMessage(text);
 }
 
+bool TForm1::MessageGate::AskText(const std::string& prompt, std::string& text) {
+  return !form_.Closing() && inner_->AskText(prompt, text);
+}
+
 TForm1::TForm1(QWidget* parent) : QWidget(parent), gate_(*this) {
   setWindowTitle(QStringLiteral("Tilora - V 3.2"));
   setFont(SansFont(11));

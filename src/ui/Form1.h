@@ -145,6 +145,7 @@ class TForm1 : public QWidget, public tilora::BoardHost {
     explicit MessageGate(TForm1& form);
     ~MessageGate() override;
     void ShowMessage(const std::string& text) override;
+    bool AskText(const std::string& prompt, std::string& text) override;
     void ProcessMessages() override { inner_->ProcessMessages(); }
     double Now() override { return inner_->Now(); }
     void Sleep(int ms) override { inner_->Sleep(ms); }

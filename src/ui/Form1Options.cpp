@@ -1,17 +1,10 @@
 // The window's creation and the four option controls: board size, goal pattern, play mode and
 // the extra heuristics. The controls show the options; the board holds the copy that counts.
 #include "Form1.h"
+#include "play/Layouts.h"
 
-namespace {
-
-struct SizeItem {
-  int cols;
-  int rows;
-};
-// SizeGrp's items in order, read as columns by rows.
-constexpr SizeItem kSizes[] = {{2, 2}, {3, 3}, {4, 4}, {5, 5}, {4, 2}, {4, 3}};
-
-}  // namespace
+// SizeGrp's items are the board sizes in their order, read as columns by rows.
+using tilora::kBoardSizes;
 
 void TForm1::FormCreate() {
   SizeGrpClick();
@@ -28,13 +21,13 @@ void TForm1::ParityLine() {
 
 void TForm1::SizeGrpClick() {
   const int index = SizeGrp->ItemIndex();
-  if (index < 0 || index >= static_cast<int>(std::size(kSizes))) return;
+  if (index < 0 || index >= tilora::kBoardSizeCount) return;
   if (board) {
     delete board;
     board = nullptr;
   }
-  ncols = kSizes[index].cols;
-  nrows = kSizes[index].rows;
+  ncols = kBoardSizes[index].cols;
+  nrows = kBoardSizes[index].rows;
   board = new TSliderBoard(Panel1, ncols, nrows);
   board->host = this;
   SolvedPanel->hide();

@@ -19,6 +19,11 @@ class UiTestPlatform : public tilora::Platform {
     messages.push_back(text);
     if (onmessage) onmessage(text);
   }
+  // Records the question; answers it with onask when set, cancels otherwise.
+  bool AskText(const std::string& prompt, std::string& text) override {
+    asked.push_back(prompt);
+    return onask ? onask(text) : false;
+  }
   void ProcessMessages() override {
     ++pumps;
     if (onpump) onpump();
@@ -31,6 +36,8 @@ class UiTestPlatform : public tilora::Platform {
 
   std::vector<std::string> messages;
   std::function<void(const std::string&)> onmessage;
+  std::vector<std::string> asked;
+  std::function<bool(std::string&)> onask;
   std::function<void()> onpump;
   long pumps = 0;
   bool realsleep = false;

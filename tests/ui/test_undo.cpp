@@ -110,7 +110,7 @@ class UndoTest : public QObject {
   void clearingActions_data() {
     QTest::addColumn<QString>("action");
     for (const char* a : {"scramble", "reset", "back to start", "setup exchange", "size", "goal", "solve", "replay",
-                          "cheat key"})
+                          "cheat key", "pasted layout"})
       QTest::newRow(a) << QString::fromLatin1(a);
   }
 
@@ -134,6 +134,7 @@ class UndoTest : public QObject {
     else if (action == "solve") kit.Click(f->SolveBtn);
     else if (action == "replay") kit.Click(f->ReplayBtn);
     else if (action == "cheat key") kit.Type(f->Memo1, 'c');
+    else if (action == "pasted layout") kit.form->comforts->layouts->Take("(1,2,3,4,5,6,7,8,9,10,11,12,13,0,14,15)");
     else if (action == "setup exchange") {
       kit.Choose(f->PlayModeGrp, 1);
       QWidget* t1 = kit.Board()->tiles[1];

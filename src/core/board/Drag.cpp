@@ -57,19 +57,22 @@ void SliderCore::TileMouseUp(int t, TMouseButton /*button*/, int x, int y) {
     }
     cells[dragfrom] = static_cast<std::uint8_t>(g);
     cells[d] = static_cast<std::uint8_t>(f);
-
-    if (host) {
-      if (host->MemoLineCount() > 0) {
-        const std::string first = host->MemoLine(0);
-        if (first.size() > 4 && first.compare(0, 4, "Stat") == 0) host->MemoClear();
-      }
-      host->MemoAdd("Start: " + CellsToText(cells));
-    }
     dragging = false;
-    SetColour(GetParity(cells) == targetparity ? clGreen : clRed);
+    ShowSetup();
   }
   if (host) host->SaveStart();
   if (host && exchange) host->TilesExchanged();
+}
+
+void SliderCore::ShowSetup() {
+  if (host) {
+    if (host->MemoLineCount() > 0) {
+      const std::string first = host->MemoLine(0);
+      if (first.size() > 4 && first.compare(0, 4, "Stat") == 0) host->MemoClear();
+    }
+    host->MemoAdd("Start: " + CellsToText(cells));
+  }
+  SetColour(GetParity(cells) == targetparity ? clGreen : clRed);
 }
 
 }  // namespace tilora

@@ -103,6 +103,9 @@ class SliderCore {
   void TileMouseDown(int tile, TMouseButton button, int x, int y);
   void TileMouseMove(int tile, bool leftheld, int x, int y);
   void TileMouseUp(int tile, TMouseButton button, int x, int y);
+  // What a setup exchange shows of the new configuration: the "Start: " line in the window's
+  // memo (replacing the statistics block) and the colour of its parity.
+  void ShowSetup();
 
   // --- the search
   void SetHeuristics(bool linear, bool lastmoves, bool corner);
