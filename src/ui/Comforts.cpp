@@ -12,6 +12,7 @@ Comforts::Comforts(TForm1& form) : moves(form), form_(form) {
   undo = std::make_unique<UndoControls>(form_, moves);
   keyboard = std::make_unique<KeyboardPlay>(form_, moves);
   layouts = std::make_unique<LayoutTransfer>(form_);
+  timer = std::make_unique<GameTimer>(form_);
 }
 
 Comforts::~Comforts() = default;

@@ -6,6 +6,7 @@
 #include <QObject>
 #include <memory>
 
+#include "GameTimer.h"
 #include "KeyboardPlay.h"
 #include "LayoutTransfer.h"
 #include "PlayEvents.h"
@@ -28,6 +29,7 @@ class Comforts : public QObject {
   std::unique_ptr<UndoControls> undo;
   std::unique_ptr<KeyboardPlay> keyboard;
   std::unique_ptr<LayoutTransfer> layouts;
+  std::unique_ptr<GameTimer> timer;
 
  private:
   void PositionReplaced(PositionChange why);

@@ -29,6 +29,8 @@ class UiTestPlatform : public tilora::Platform {
     if (onpump) onpump();
     QCoreApplication::processEvents(QEventLoop::AllEvents);
   }
+  // The clock, in days: the test's own when `clock` is set.
+  double Now() override { return clock ? clock() : tilora::Platform::Now(); }
   void Sleep(int ms) override {
     if (realsleep && ms > 0) QThread::msleep(static_cast<unsigned long>(ms));
   }
@@ -39,6 +41,7 @@ class UiTestPlatform : public tilora::Platform {
   std::vector<std::string> asked;
   std::function<bool(std::string&)> onask;
   std::function<void()> onpump;
+  std::function<double()> clock;
   long pumps = 0;
   bool realsleep = false;
 
