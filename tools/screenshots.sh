@@ -42,7 +42,8 @@ for _ in $(seq 50); do
 done
 [[ -e /tmp/.X11-unix/X$n ]] || { echo "screenshots: Xvfb did not start on $display" >&2; exit 1; }
 
-coproc TOUR { DISPLAY="$display" XDG_RUNTIME_DIR="$runtime" exec "$program"; }
+# A config folder of its own: the tour starts as a first start and leaves the user's settings alone.
+coproc TOUR { DISPLAY="$display" XDG_RUNTIME_DIR="$runtime" XDG_CONFIG_HOME="$runtime/config" exec "$program"; }
 tour_pid=$TOUR_PID
 tour_out=${TOUR[0]}
 tour_in=${TOUR[1]}

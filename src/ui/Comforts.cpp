@@ -1,5 +1,7 @@
 #include "Comforts.h"
 
+#include <QSettings>
+
 #include "Form1.h"
 #include "PlayTabPlaces.h"
 
@@ -16,6 +18,10 @@ Comforts::Comforts(TForm1& form) : moves(form), form_(form) {
 }
 
 Comforts::~Comforts() = default;
+
+void Comforts::Restore(QSettings&) {}
+
+void Comforts::Store(QSettings&) {}
 
 void Comforts::PositionReplaced(PositionChange why) {
   if (why == PositionChange::NewSize && form_.board) AttachBoard(*form_.board);

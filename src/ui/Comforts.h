@@ -6,6 +6,8 @@
 #include <QObject>
 #include <memory>
 
+class QSettings;
+
 #include "GameTimer.h"
 #include "KeyboardPlay.h"
 #include "LayoutTransfer.h"
@@ -30,6 +32,10 @@ class Comforts : public QObject {
   std::unique_ptr<KeyboardPlay> keyboard;
   std::unique_ptr<LayoutTransfer> layouts;
   std::unique_ptr<GameTimer> timer;
+
+  // The features' own settings between runs.
+  void Restore(QSettings& settings);
+  void Store(QSettings& settings);
 
  private:
   void PositionReplaced(PositionChange why);

@@ -1,7 +1,9 @@
 #include "Program.h"
 
 #include "Application.h"
+#include "Comforts.h"
 #include "Form1.h"
+#include "ProgramSettings.h"
 #include "QtPlatform.h"
 #include "StartArguments.h"
 
@@ -16,11 +18,18 @@ int RunProgram(int argc, char** argv, const std::function<void(TForm1&)>& starte
   {
     TForm1 form;
     Form1 = &form;
+    tilora::ui::ProgramSettings settings;
+    if (arguments.Ok() && arguments.resetsettings) settings.Clear();
+    settings.Restore(form);
+    tilora::ui::GameTimer& timer = *form.comforts->timer;
+    timer.OnRecord = [&settings, &timer] { settings.StoreRecords(timer.Records()); };
     tilora::ui::ApplyStartArguments(form, arguments);
     form.show();
     if (!arguments.Ok()) tilora::ShowMessage(arguments.Message());
     if (started) started(form);
     rc = app.exec();
+    timer.OnRecord = nullptr;
+    settings.Store(form);
     Form1 = nullptr;
   }
   tilora::SetPlatform(nullptr);
