@@ -13,7 +13,11 @@
 #include "platform/Platform.h"
 #include "platform/ProcessMemory.h"
 #include "solver/Node.h"
-#include "solver/OpenList.h"
+#include "solver/Evaluator.h"
+#include "solver/MemoryBudget.h"
+#include "solver/OpenBuckets.h"
+#include "solver/PackedKey.h"
+#include "solver/Search.h"
 
 namespace tilora {
 namespace {
@@ -67,17 +71,20 @@ void BM_EvaluateSuccessor(benchmark::State& state) {
   BenchPlatform platform;
   SliderCore b(TemplatePanel{}, 4, 4);
   Setup(b, kKorf1, state.range(0) != 0, 20);
-  TNodeArena arena(16);
-  TmoveObj* root = Root(b, arena);
-  TmoveObj* n = TmoveObj::Create(arena, root);
-  const int bc = root->blankpos, nb = bc + 1;
-  n->cells()[bc] = root->cells()[nb];
-  n->cells()[nb] = 0;
-  n->blankpos = static_cast<std::uint8_t>(nb);
+  // The search's own evaluation of one successor: the Manhattan sum from the parent's, the
+  // heuristics' penalty from the prepared parent, the f-value.
+  const TEvaluator e(b);
+  std::uint8_t c[16];
+  for (int i = 0; i < 16; ++i) c[i] = static_cast<std::uint8_t>(kKorf1[static_cast<std::size_t>(i)]);
+  TEvaluator::TPrepared parent;
+  e.Prepare(c, parent);
+  const int bc = 6, nb = 7;
+  const std::int32_t parentdist = e.ManhattanSum(c);
   for (auto _ : state) {
-    n->pathcost = root->pathcost;
-    b.Evaluate(*n, bc, nb);
-    benchmark::DoNotOptimize(n->fval);
+    benchmark::DoNotOptimize(parent);
+    const std::int32_t dist = e.MovedDist(parentdist, c[nb], bc, nb);
+    const std::int32_t own = dist + (e.extras() ? e.SuccessorExtra(parent, bc, nb, dist) : 0);
+    benchmark::DoNotOptimize(e.Fval(own, 100));
   }
 }
 BENCHMARK(BM_EvaluateSuccessor)->Arg(0)->Arg(1)->ArgName("heuristics");
@@ -91,33 +98,28 @@ void BM_Keys(benchmark::State& state) {
   for (auto _ : state) {
     if (state.range(0) == 0) benchmark::DoNotOptimize(NodeKey(*root));
     else if (state.range(0) == 1) benchmark::DoNotOptimize(FvalKey(*root));
-    else benchmark::DoNotOptimize(TOpenList::KeyOf(*root));
+    else benchmark::DoNotOptimize(TKeyCodec<TKey64>::Pack(root->cells(), 16));
   }
 }
-BENCHMARK(BM_Keys)->Arg(0)->Arg(1)->Arg(2)->ArgName("nodekey_fvalkey_orderkey");
+BENCHMARK(BM_Keys)->Arg(0)->Arg(1)->Arg(2)->ArgName("nodekey_fvalkey_packed");
 
-// Open list of N nodes at steady state: one take and two adds per round, f-values drifting up.
+// Open list of N entries at steady state: one take and one add per round, f-values drifting up.
 void BM_OpenList(benchmark::State& state) {
   const auto n = static_cast<int>(state.range(0));
-  TNodeArena arena(16);
-  TOpenList list;
+  TMemoryBudget budget(std::size_t{1} << 34);
+  TOpenBuckets<TKey64> list(budget);
   std::mt19937 rng(1);
   std::vector<std::uint8_t> perm(16);
   for (int i = 0; i < 16; ++i) perm[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(i);
   std::int64_t base = 0;
   auto make = [&] {
     std::shuffle(perm.begin(), perm.end(), rng);
-    TmoveObj* x = TmoveObj::Create(arena, nullptr);
-    x->ncells = 16;
-    std::copy(perm.begin(), perm.end(), x->cells());
-    x->fval = base + static_cast<std::int64_t>(rng() % 200);
-    list.Add(x);
+    list.Push(base + static_cast<std::int64_t>(rng() % 200), TKeyCodec<TKey64>::Pack(perm.data(), 16));
   };
   for (int i = 0; i < n; ++i) make();
   for (auto _ : state) {
-    TmoveObj* f = list.First();
-    list.DeleteFirst();
-    arena.Release(f);
+    benchmark::DoNotOptimize(list.top());
+    list.Pop();
     ++base;
     make();
   }
@@ -125,8 +127,9 @@ void BM_OpenList(benchmark::State& state) {
 BENCHMARK(BM_OpenList)->Arg(1000)->Arg(100000)->Arg(1000000);
 
 struct SearchFigures {
-  std::int64_t loops = 0, active = 0, made = 0;
+  std::int64_t loops = 0, active = 0, maxchecked = 0;
   double seconds = 0;
+  std::size_t searchbytes = 0;  // the search's own peak, as its budget counts it
 };
 
 SearchFigures RunSearch(const std::vector<int>& cells, int weight, bool heuristics, int pumpinterval,
@@ -135,41 +138,52 @@ SearchFigures RunSearch(const std::vector<int>& cells, int weight, bool heuristi
   SliderCore b(TemplatePanel{}, 4, 4);
   Setup(b, cells, heuristics, weight);
   b.pumpinterval = pumpinterval;
-  b.OnStats = [](SliderCore&) {};
+  SearchFigures f;
+  b.OnStats = [&f](SliderCore& s) {
+    if (!s.searching) f.searchbytes = TSearch::Running()->PeakMemoryBytes();
+  };
   std::uint8_t blank = 0;
   TBoardRecs goal;
   b.MakeTarget(blank, goal);
-  const std::int64_t made = TNodeArena::MadeNodes();
   const auto t0 = std::chrono::steady_clock::now();
   b.Solve(goal);
-  SearchFigures f;
   f.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
   f.loops = b.stats.loops;
   f.active = b.stats.activecount;
-  f.made = TNodeArena::MadeNodes() - made;
+  f.maxchecked = b.stats.maxchecked;
   return f;
 }
 
-
-// The named case: Korf's instance 1, weight 20, heuristics off (about 1.5 million expansions).
-void BM_NamedKorf1Weight20(benchmark::State& state) {
+// Expansions per second of the search and of the packed baseline on the same case, in one run,
+// with the peak resident memory per stored node (expanded plus open).
+void ReportAgainstBaseline(benchmark::State& state, const std::vector<int>& cells, int weight) {
   for (auto _ : state) {
     ResetPeakRss();
-    const std::size_t rss0 = PeakRss();
-    const SearchFigures f = RunSearch(kKorf1, 20, false, 10, 0);
+    const std::size_t rss0 = CurrentRss();
+    const SearchFigures f = RunSearch(cells, weight, false, 10, 0);
     const std::size_t rss = PeakRss();
+    const double stored = static_cast<double>(f.loops + f.active);
     state.counters["expansions"] = static_cast<double>(f.loops);
     state.counters["open"] = static_cast<double>(f.active);
-    state.counters["made"] = static_cast<double>(f.made);
     state.counters["exp_per_s"] = static_cast<double>(f.loops) / f.seconds;
     state.counters["peakRSS_MB"] = static_cast<double>(rss) / (1 << 20);
-    state.counters["RSS_per_made"] = static_cast<double>(rss - std::min(rss, rss0)) / static_cast<double>(f.made);
-    const auto base = bench::PackedWeightedAStar(kKorf1, 10, f.loops);
+    state.counters["RSS_per_stored"] = static_cast<double>(rss - std::min(rss, rss0)) / stored;
+    state.counters["search_B_per_stored"] = static_cast<double>(f.searchbytes) / stored;
+    const auto base = bench::PackedWeightedAStar(cells, 10, f.loops);
     state.counters["ratio_to_baseline"] = (static_cast<double>(f.loops) / f.seconds) /
                                           (static_cast<double>(base.expansions) / base.seconds);
   }
 }
+
+// The named case: Korf's instance 1, weight 20, heuristics off (about 1.5 million expansions).
+void BM_NamedKorf1Weight20(benchmark::State& state) { ReportAgainstBaseline(state, kKorf1, 20); }
 BENCHMARK(BM_NamedKorf1Weight20)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// A 100-move scramble made in the window, at the window's default weight 10 (16.7 million
+// expansions); run it alone: --benchmark_filter=Scramble100.
+const std::vector<int> kScramble100 = {4, 13, 8, 0, 5, 6, 11, 7, 2, 14, 15, 1, 12, 9, 10, 3};
+void BM_Scramble100Weight10(benchmark::State& state) { ReportAgainstBaseline(state, kScramble100, 10); }
+BENCHMARK(BM_Scramble100Weight10)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // Pump cost per iteration: every iteration (interval 0) or throttled to 10 ms, with a free pump
 // and with one that costs as much as an idle Qt pass.
@@ -193,7 +207,18 @@ void BM_Growth(benchmark::State& state) {
     state.counters["us_per_expansion"] = f.seconds * 1e6 / static_cast<double>(f.loops);
   }
 }
-BENCHMARK(BM_Growth)->Arg(100)->Arg(50)->Arg(35)->Arg(25)->Arg(20)->ArgName("weight")->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_Growth)->Arg(100)->Arg(50)->Arg(35)->Arg(25)->Arg(20)->Arg(15)->ArgName("weight")->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// A deep greedy search: a 50-move scramble at weight 30000 beside the same board at weight 100.
+const std::vector<int> kScramble50 = {2, 5, 3, 4, 9, 0, 1, 15, 6, 11, 7, 8, 13, 12, 10, 14};
+void BM_Greedy(benchmark::State& state) {
+  for (auto _ : state) {
+    const SearchFigures f = RunSearch(kScramble50, static_cast<int>(state.range(0)), false, 10, 0);
+    state.counters["expansions"] = static_cast<double>(f.loops);
+    state.counters["exp_per_s"] = static_cast<double>(f.loops) / f.seconds;
+  }
+}
+BENCHMARK(BM_Greedy)->Arg(100)->Arg(30000)->ArgName("weight")->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
 }  // namespace tilora

@@ -34,6 +34,7 @@
 #include "QtPlatform.h"
 #include "board/SliderCore.h"
 #include "platform/Platform.h"
+#include "solver/Search.h"
 
 #ifndef TILORA_SOLVE_PATH
 #define TILORA_SOLVE_PATH "tilora-solve"
@@ -92,28 +93,22 @@ tilora::TBoardRecs ParseLayout(const std::string& text) {
   return c;
 }
 
-// The pauses between two passes of the pump inside a search, and which of them spanned a growth
-// of the open or the closed set (the refile of every entry is the search's longest step).
+// The pauses between two passes of the pump inside a search, and which of them ended or began
+// inside a growth of the configuration table (its refile is the search's longest step).
 struct PumpGaps {
   std::vector<double> gaps;
-  std::vector<double> growthgaps;  // the gaps in which a table grew
-  void Pass(const tilora::SliderCore& b) {
+  std::vector<double> growthgaps;  // the gaps next to a pass made while the table grew
+  void Pass() {
     const Clock::time_point now = Clock::now();
-    const long long sizes = static_cast<long long>(b.ActiveByKey.tablesize) * 4000000000LL + b.Checked.tablesize;
-    const bool growing = Growing(b.ActiveByKey) || Growing(b.Checked);
+    const bool growing = tilora::TSearch::Running() && tilora::TSearch::Running()->Growing();
     if (last != Clock::time_point{}) {
       gaps.push_back(Ms(now - last));
-      if (sizes != lastsizes || growing || lastgrowing) growthgaps.push_back(gaps.back());
+      if (growing || lastgrowing) growthgaps.push_back(gaps.back());
     }
     last = now;
-    lastsizes = sizes;
     lastgrowing = growing;
   }
-  // A pass made in the middle of a growth: the table holds its new size but has not counted
-  // its entries back in yet (outside a growth a grown table is at least a quarter full).
-  static bool Growing(const tilora::THashStr& t) { return t.tablesize > t.initsize && t.count < t.tablesize / 8; }
   Clock::time_point last{};
-  long long lastsizes = 0;
   bool lastgrowing = false;
 };
 
@@ -131,7 +126,7 @@ class BenchPlatform : public QtPlatform {
       QtPlatform::ProcessMessages();
       return;
     }
-    gaps.Pass(*watch);
+    gaps.Pass();
     const Clock::time_point t0 = Clock::now();
     QtPlatform::ProcessMessages();
     pumpms += Ms(Clock::now() - t0);
@@ -163,7 +158,7 @@ std::string LongGaps(const PumpGaps& g, double limit) {
 class TimedQuietPlatform : public QuietPlatform {
  public:
   void ProcessMessages() override {
-    if (watch && watch->searching) gaps.Pass(*watch);
+    if (watch && watch->searching) gaps.Pass();
   }
   PumpGaps gaps;
   const tilora::SliderCore* watch = nullptr;
@@ -449,7 +444,7 @@ int main(int argc, char** argv) {
       posts += k.posts;
       missed += k.missed;
     }
-    std::printf("summary: window speed ratio (median of rounds) %.3f to core, %.3f to tilora-solve (target 0.8)\n",
+    std::printf("summary: window speed ratio (median of rounds) %.3f to core, %.3f to tilora-solve (target 0.9 to tilora-solve)\n",
                 Quantile(ratiocore, 0.5), Quantile(ratiocli, 0.5));
     std::printf("summary: %d clicks during searches, delay p50 %.2f ms, p99 %.2f ms, max %.2f ms (target p99 20 ms)",
                 posts, Quantile(delays, 0.5), Quantile(delays, 0.99), Quantile(delays, 1.0));

@@ -4,6 +4,8 @@
 #include <fstream>
 #include <iostream>
 
+#include "platform/Platform.h"
+
 namespace tilora::cli {
 
 namespace {
@@ -35,7 +37,7 @@ bool ReadLine(std::istream& in, std::string& line, const std::string& name, int 
     any = true;
     if (ch == '\n') return true;
     if (line.size() == kMaxLine)
-      throw BadInput(name + ":" + std::to_string(lineno) + ": line longer than " + std::to_string(kMaxLine) +
+      throw BadInput(Quote(name) + ":" + std::to_string(lineno) + ": line longer than " + std::to_string(kMaxLine) +
                      " characters");
     line += static_cast<char>(ch);
   }
@@ -46,11 +48,16 @@ bool ReadLine(std::istream& in, std::string& line, const std::string& name, int 
 Options ParseArguments(int argc, const char* const* argv) {
   Options o;
   Case& c = o.single;
-  bool havelayout = false, single = false, batch = false;
+  bool havelayout = false, single = false, batch = false, jobs = false;
+  std::vector<std::string> given;  // the options with a value seen so far
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
     const auto value = [&]() -> std::string {
       if (i + 1 >= argc) throw BadInput("option " + a + " needs a value");
+      // A second value would silently replace the first.
+      for (const std::string& g : given)
+        if (g == a) throw BadInput("option " + a + " given more than once");
+      given.push_back(a);
       return argv[++i];
     };
     if (a == "--help" || a == "-h") {
@@ -69,9 +76,10 @@ Options ParseArguments(int argc, const char* const* argv) {
     else if (a == "--progress") o.progress = true;
     else if (a == "--max-memory") o.memorylimit = ParseMegabytes(value());
     else if (a == "--batch") o.batch = value(), batch = true;
+    else if (a == "--jobs") o.jobs = ParseJobs(value()), jobs = true;
     // A layout never starts with '-': anything else so written is an option we do not know.
-    else if (a.size() > 1 && a[0] == '-') throw BadInput("unknown option '" + a + "' (see --help)");
-    else if (havelayout) throw BadInput("more than one LAYOUT given ('" + c.layouttext + "' and '" + a + "')");
+    else if (a.size() > 1 && a[0] == '-') throw BadInput("unknown option '" + Quote(a) + "' (see --help)");
+    else if (havelayout) throw BadInput("more than one LAYOUT given ('" + Quote(c.layouttext) + "' and '" + Quote(a) + "')");
     else c.layouttext = a, havelayout = true;
   }
   if (batch) {
@@ -79,9 +87,17 @@ Options ParseArguments(int argc, const char* const* argv) {
     o.mode = Options::Mode::kBatch;
     return o;
   }
+  if (jobs) throw BadInput("--jobs is for --batch: a single case runs on one thread");
   if (!havelayout) throw BadInput("no LAYOUT given (see --help)");
   ParseLayout(c);
   return o;
+}
+
+int ParseJobs(std::string_view text) {
+  std::int32_t n = 0;
+  if (!TryStrToInt(text, n) || n < 0 || n > kMaxJobs)
+    throw BadInput("bad number of jobs '" + Quote(text) + "' (0 for one per core, or 1 to " + std::to_string(kMaxJobs) + ")");
+  return n;
 }
 
 Case ParseBatchLine(const std::string& line) {
@@ -109,10 +125,10 @@ std::vector<BatchCase> ParseBatch(std::istream& in, const std::string& name) {
     try {
       cases.push_back({lineno, ParseBatchLine(line)});
     } catch (const BadInput& e) {
-      throw BadInput(name + ":" + std::to_string(lineno) + ": " + e.what());
+      throw BadInput(Quote(name) + ":" + std::to_string(lineno) + ": " + e.what());
     }
   }
-  if (in.bad()) throw BadInput("cannot read batch file '" + name + "'");  // a directory, for one
+  if (in.bad()) throw BadInput("cannot read batch file '" + Quote(name) + "'");  // a directory, for one
   return cases;
 }
 
@@ -124,7 +140,7 @@ std::vector<BatchCase> ReadBatchFile(const std::string& file) {
     return cases;
   }
   std::ifstream in(file);
-  if (!in) throw BadInput("cannot read batch file '" + file + "'");
+  if (!in) throw BadInput("cannot read batch file '" + Quote(file) + "'");
   return ParseBatch(in, file);
 }
 

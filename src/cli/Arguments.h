@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <istream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "Case.h"
@@ -17,10 +18,17 @@ struct Options {
   bool json = false, progress = false;
   std::string batch;            // kBatch: the file, "-" for standard input
   std::size_t memorylimit = 0;  // 0: the search's own default
+  int jobs = 1;                 // kBatch: cases run at once; 0 for one per core
 };
 
+// The most cases a batch runs at once.
+inline constexpr int kMaxJobs = 256;
+
 // Reads the arguments that follow the program's name (argv[0] is skipped). Throws BadInput.
+// An option with a value may be given once.
 Options ParseArguments(int argc, const char* const* argv);
+// The number of --jobs: 0 to kMaxJobs.
+int ParseJobs(std::string_view text);
 
 // One case from a batch line: size, goal, weight, heuristics and layout separated by tabs.
 Case ParseBatchLine(const std::string& line);

@@ -4,9 +4,11 @@
 #include <cstdio>
 #include <string>
 
+#include "Console.h"
 #include "board/SliderCore.h"
 #include "platform/Platform.h"
 #include "platform/ProcessMemory.h"
+#include "solver/SolveCase.h"
 #include "solver/StatsText.h"
 
 namespace tilora::cli {
@@ -27,6 +29,8 @@ std::string Trim(std::string_view s) {
   return std::string(s.substr(a, b - a));
 }
 
+}  // namespace
+
 std::string JsonText(std::string_view s) {
   std::string r = "\"";
   for (const char ch : s) {
@@ -44,8 +48,6 @@ std::string JsonText(std::string_view s) {
   }
   return r + "\"";
 }
-
-}  // namespace
 
 std::string OneLine(std::string_view text) {
   std::string r;
@@ -66,36 +68,33 @@ std::string OneLine(std::string_view text) {
   return r;
 }
 
+std::string Quote(std::string_view text) {
+  if (text.size() <= kQuoteLimit) return OneLine(text);
+  return OneLine(text.substr(0, kQuoteLimit)) + "...";
+}
+
 void ParseSize(std::string_view text, Case& c) {
-  static constexpr struct {
-    const char* name;
-    int cols, rows;
-  } sizes[] = {{"2X2", 2, 2}, {"3X3", 3, 3}, {"4X4", 4, 4}, {"5X5", 5, 5}, {"4X2", 4, 2}, {"4X3", 4, 3}};
-  std::string up(text);
-  for (char& ch : up)
-    if (ch == 'x') ch = 'X';
-  for (const auto& s : sizes)
-    if (up == s.name) {
-      c.sizetext = s.name;
-      c.ncols = s.cols;
-      c.nrows = s.rows;
-      return;
-    }
-  throw BadInput("unknown size '" + std::string(text) + "' (one of 2X2, 3X3, 4X4, 5X5, 4X2, 4X3)");
+  if (const TBoardSize* s = FindBoardSize(text)) {
+    c.sizetext = s->name;
+    c.ncols = s->cols;
+    c.nrows = s->rows;
+    return;
+  }
+  std::string names;
+  for (const TBoardSize& s : kBoardSizes) names += std::string(names.empty() ? "" : ", ") + s.name;
+  throw BadInput("unknown size '" + Quote(text) + "' (one of " + names + ")");
 }
 
 void ParseGoal(std::string_view text, Case& c) {
-  const std::string g = Lower(text);
-  if (g == "standard") c.targettype = 0;
-  else if (g == "zigzag") c.targettype = 1;
-  else if (g == "spiral") c.targettype = 2;
-  else throw BadInput("unknown goal '" + std::string(text) + "' (one of standard, zigzag, spiral)");
+  const int g = FindGoal(text);
+  if (g < 0) throw BadInput("unknown goal '" + Quote(text) + "' (one of standard, zigzag, spiral)");
+  c.targettype = g;
 }
 
 void ParseWeight(std::string_view text, Case& c) {
   std::int32_t w = 0;
-  if (!TryStrToInt(text, w)) throw BadInput("bad weight: '" + std::string(text) + "' is not a valid integer value");
-  c.weight = w == 0 ? 1 : w;  // as the window does: 0 becomes 1
+  if (!TryStrToInt(text, w)) throw BadInput("bad weight: '" + Quote(text) + "' is not a valid integer value");
+  c.weight = SolveWeight(w);  // as the window does: 0 becomes 1
 }
 
 void ParseHeuristics(std::string_view text, Case& c) {
@@ -110,7 +109,7 @@ void ParseHeuristics(std::string_view text, Case& c) {
     if (item == "linear") c.linear = true;
     else if (item == "lastmoves") c.lastmoves = true;
     else if (item == "corner") c.corner = true;
-    else throw BadInput("unknown heuristic '" + item + "' (linear, lastmoves, corner, or none alone)");
+    else throw BadInput("unknown heuristic '" + Quote(item) + "' (linear, lastmoves, corner, or none alone)");
     if (comma == std::string::npos) break;
     start = comma + 1;
   }
@@ -121,7 +120,8 @@ void ParseLayout(Case& c) {
   const int n = c.ncols * c.nrows;
   const std::string need = "layout for " + c.sizetext + " must be (a,b,...) with the " + std::to_string(n) +
                            " numbers 0 to " + std::to_string(n - 1) + ", 0 for the blank";
-  if (t.size() < 2 || t.front() != '(' || t.back() != ')') throw BadInput("bad layout '" + t + "': " + need);
+  const std::string quoted = Quote(t);
+  if (t.size() < 2 || t.front() != '(' || t.back() != ')') throw BadInput("bad layout '" + quoted + "': " + need);
   std::vector<std::uint8_t> cells;
   std::vector<bool> seen(static_cast<std::size_t>(n), false);
   const std::string body = t.substr(1, t.size() - 2);
@@ -131,73 +131,69 @@ void ParseLayout(Case& c) {
     const std::string item = Trim(body.substr(start, comma == std::string::npos ? std::string::npos : comma - start));
     bool digits = !item.empty() && item.size() <= 3;
     for (const char ch : item) digits = digits && ch >= '0' && ch <= '9';
-    if (!digits) throw BadInput("bad layout '" + t + "': '" + item + "' is not a tile number; " + need);
+    if (!digits) throw BadInput("bad layout '" + quoted + "': '" + Quote(item) + "' is not a tile number; " + need);
     const int v = std::stoi(item);
-    if (v >= n) throw BadInput("bad layout '" + t + "': " + item + " is not a tile of " + c.sizetext + "; " + need);
-    if (seen[static_cast<std::size_t>(v)]) throw BadInput("bad layout '" + t + "': " + item + " appears twice; " + need);
+    if (v >= n) throw BadInput("bad layout '" + quoted + "': " + item + " is not a tile of " + c.sizetext + "; " + need);
+    if (seen[static_cast<std::size_t>(v)])
+      throw BadInput("bad layout '" + quoted + "': " + item + " appears twice; " + need);
     seen[static_cast<std::size_t>(v)] = true;
     cells.push_back(static_cast<std::uint8_t>(v));
     if (comma == std::string::npos) break;
     start = comma + 1;
   }
   if (static_cast<int>(cells.size()) != n)
-    throw BadInput("bad layout '" + t + "': " + std::to_string(cells.size()) + " numbers; " + need);
+    throw BadInput("bad layout '" + quoted + "': " + std::to_string(cells.size()) + " numbers; " + need);
   c.layout = std::move(cells);
 }
 
 std::size_t ParseMegabytes(std::string_view text) {
   std::int32_t mb = 0;
   if (!TryStrToInt(text, mb) || mb <= 0)
-    throw BadInput("bad memory budget '" + std::string(text) + "' (a positive number of megabytes)");
+    throw BadInput("bad memory budget '" + Quote(text) + "' (a positive number of megabytes)");
   return static_cast<std::size_t>(mb) << 20;
 }
 
-Result Run(const Case& c, std::size_t memorylimit, bool progress) {
+std::string CaseName(const Case& c) { return c.sizetext + " " + Quote(c.layouttext.empty() ? SliderCore::CellsToText(c.layout) : c.layouttext); }
+
+Result Run(const Case& c, const RunSettings& settings) {
   SliderCore board(TemplatePanel{}, c.ncols, c.nrows);
   board.targettype = c.targettype;
   board.ResetToTarget();
   board.SetLayout(c.layout);
   board.SetHeuristics(c.linear, c.lastmoves, c.corner);
-  board.memorylimit = memorylimit;
+  board.memorylimit = settings.memorylimit;
   board.BeginFast();  // the solution is played on the board without the slide's pauses
+  const bool progress = settings.progress;
   board.OnStats = [progress](SliderCore& b) {
+    // The goal's report comes while the search still holds its memory.
+    if (!b.searching) SampleRss();
     if (!progress || !b.searching) return;
     const TStatsrec& s = b.stats;
-    std::fprintf(stderr, "progress: loops %lld, checked %d, active %d, depth %d, distance %d, fval %lld\n",
-                 static_cast<long long>(s.loops), s.maxchecked, s.activecount, s.maxdepth, s.curdist,
-                 static_cast<long long>(s.curfval));
+    char line[256];
+    std::snprintf(line, sizeof line, "progress: loops %lld, checked %d, active %d, depth %d, distance %d, fval %lld",
+                  static_cast<long long>(s.loops), s.maxchecked, s.activecount, s.maxdepth, s.curdist,
+                  static_cast<long long>(s.curfval));
+    ErrorLine(line);
   };
 
-  std::vector<std::string> heuristics;
-  if (c.linear) heuristics.emplace_back("Linear Conflict");
-  if (c.lastmoves) heuristics.emplace_back("Last Moves");
-  if (c.corner) heuristics.emplace_back("Corner Tiles");
-
   Result r;
-  ResetPeakRss();
+  ResetCasePeak();
   const auto t0 = std::chrono::steady_clock::now();
   bool searched = false;
   int startblank = 0;
-  if (board.GetParity(board.cells) != board.targetparity) {
-    ShowMessage("Parities differ, no soluton possible");
+  // The window's checks, after the arguments have all been read: parity, an already solved
+  // board, then the search.
+  if (RefuseOnParity(board)) {
     r.reason = "parity";
   } else {
-    board.weight = c.weight;
-    board.Tag = 0;
-    board.movecount = 0;
-    board.replaystep = 0;
-    if (board.cells == board.target) {
-      ShowMessage("Board already solved, no action taken");
+    PrepareSolve(board, c.weight);
+    if (RefuseSolved(board)) {
       r.reason = "already-solved";
       r.solved = true;
     } else {
-      std::uint8_t blank = 0;
-      TBoardRecs goal;
-      board.MakeTarget(blank, goal);
       searched = true;
       startblank = board.blankpos;
-      r.solved = board.Solve(goal);
-      if (!r.solved) ShowMessage("No solution found");
+      r.solved = SolveToGoal(board);
       r.reason = r.solved ? "solved" : "exhausted";
     }
   }
@@ -214,7 +210,8 @@ Result Run(const Case& c, std::size_t memorylimit, bool progress) {
       pos = next;
     }
   }
-  if (r.reason != "parity") r.statslines = StatsLines(board, c.sizetext, heuristics, HeapBytes());
+  if (r.reason != "parity") r.statslines = StatsLines(board, c.sizetext, HeuristicNames(board), HeapBytes());
+  SampleRss();
 
   std::string& j = r.json;
   j = "{\"solved\":" + std::string(r.solved ? "true" : "false");
@@ -234,7 +231,7 @@ Result Run(const Case& c, std::size_t memorylimit, bool progress) {
   char secs[32];
   std::snprintf(secs, sizeof secs, "%.6f", seconds);
   j += ",\"seconds\":" + std::string(secs);
-  j += ",\"peak_rss_bytes\":" + std::to_string(PeakRss());
+  j += ",\"peak_rss_bytes\":" + std::to_string(settings.processpeak ? PeakRss() : CasePeak());
   j += "}";
   return r;
 }

@@ -15,6 +15,11 @@ namespace tilora::cli {
 // \n or \x00, so that a message quoting the user's input stays on one line.
 std::string OneLine(std::string_view text);
 
+// Input as a message quotes it: at most kQuoteLimit characters of it, then "..." when there is
+// more, on one line.
+inline constexpr std::size_t kQuoteLimit = 80;
+std::string Quote(std::string_view text);
+
 // Bad input: the message names what is wrong; the program exits with code 2. The message is
 // always one line, whatever input it quotes.
 class BadInput : public std::runtime_error {
@@ -50,8 +55,21 @@ struct Result {
   std::string json;  // one object on one line, without a newline
 };
 
-// Runs a case on a fresh board; progress lines go to stderr when progress is set. Errors from
-// inside the search (the memory budget among them) pass to the caller.
-Result Run(const Case& c, std::size_t memorylimit, bool progress);
+// How a case is run.
+struct RunSettings {
+  std::size_t memorylimit = 0;  // 0: the search's own default
+  bool progress = false;        // a line on stderr at each progress report
+  bool processpeak = true;      // peak_rss_bytes: the process's peak (one case) or the case's own
+};
+
+// Runs a case on a fresh board. Errors from inside the search (the memory budget among them)
+// pass to the caller.
+Result Run(const Case& c, const RunSettings& settings);
+
+// What a case is called in a message: its size and layout, as quoted input.
+std::string CaseName(const Case& c);
+
+// The JSON text of a string.
+std::string JsonText(std::string_view s);
 
 }  // namespace tilora::cli

@@ -1,11 +1,17 @@
 // tilora-solve: the board's search without a window.
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <new>
 #include <exception>
 #include <string>
 #include <vector>
 
 #include "Arguments.h"
+#include "Batch.h"
 #include "Case.h"
+#include "Console.h"
+#include "Output.h"
 #include "platform/Platform.h"
 
 #ifndef TILORA_VERSION
@@ -19,7 +25,7 @@ using tilora::cli::BadInput;
 const char* const kHelp = R"HELP(Usage:
   tilora-solve [--size SIZE] [--goal GOAL] [--weight TEXT] [--heuristics LIST]
                [--json] [--progress] [--max-memory MB] LAYOUT
-  tilora-solve --batch FILE [--progress] [--max-memory MB]
+  tilora-solve --batch FILE [--jobs N] [--progress] [--max-memory MB]
   tilora-solve --help | --version
 
 Solves a sliding-tile board with the same weighted best-first search as the Tilora window.
@@ -38,7 +44,12 @@ Solves a sliding-tile board with the same weighted best-first search as the Tilo
   --batch FILE     run one case per line of FILE ("-" for standard input): size, goal, weight,
                    heuristics and layout separated by tabs; empty lines and lines starting with
                    # are skipped. Prints one JSON object per case on its own line, with "case"
-                   (the line number) before the keys below.
+                   (the line number) before the keys below, in the order of the file.
+  --jobs N         with --batch: run N cases at once, each on its own thread with an equal share
+                   of the memory budget; 0 for one per core; default 1. The output is the same
+                   as with one job (apart from seconds and peak_rss_bytes).
+
+Each option with a value may be given once.
 
 The checks run in the window's order: parity first, then an already solved board, then the search.
 Messages go to stderr. Without --json the statistics block of the window is printed, then
@@ -46,63 +57,58 @@ Messages go to stderr. Without --json the statistics block of the window is prin
 
 JSON keys: solved, reason ("solved", "already-solved", "parity", "exhausted"), path,
 solutionlength, loops, maxactive, maxchecked, maxdepth, activecount, curdist, curfval,
-solutionsteps, starttext, targettext, seconds (wall time of the case), peak_rss_bytes.
+solutionsteps, starttext, targettext, seconds (wall time of the case), peak_rss_bytes (the
+largest resident size of the process: for a single case its peak; in a batch the largest seen
+while that case ran). A single case that stops on an error prints {"error": MESSAGE} with --json;
+a batch prints {"case": LINE, "error": "search stopped on an error"} for such a case.
 
 Exit codes: 0 solved or already solved; 1 parity refused or no solution found; 2 bad input, or
 an error that stopped the search (such as the memory budget). With --batch: 2 when any line is
 bad (nothing runs) or any case stopped on an error, else 1 when any case was not solved, else 0.
+When the output cannot be written (a full disk, a closed pipe) the program says so on stderr and
+exits with 2; a batch stops there.
 )HELP";
-
-// Messages on stderr, one line each; nothing to pump.
-class ConsolePlatform final : public tilora::Platform {
- public:
-  void ShowMessage(const std::string& text) override {
-    std::string line = text;
-    for (char& ch : line)
-      if (ch == '\n' || ch == '\r') ch = ' ';
-    std::fprintf(stderr, "%s\n", line.c_str());
-  }
-};
-
-int RunBatch(const std::string& file, std::size_t memorylimit, bool progress) {
-  const std::vector<tilora::cli::BatchCase> cases = tilora::cli::ReadBatchFile(file);
-  int code = 0;
-  for (const auto& [no, c] : cases) {
-    try {
-      const tilora::cli::Result r = tilora::cli::Run(c, memorylimit, progress);
-      std::printf("{\"case\":%d,%s\n", no, r.json.c_str() + 1);
-      if (!r.solved && code == 0) code = 1;
-    } catch (const std::exception& e) {
-      std::fprintf(stderr, "%s:%d: %s\n", tilora::cli::OneLine(file).c_str(), no, tilora::cli::OneLine(e.what()).c_str());
-      std::printf("{\"case\":%d,\"error\":\"search stopped on an error\"}\n", no);
-      code = 2;
-    }
-    std::fflush(stdout);
-  }
-  return code;
-}
 
 int Main(int argc, char** argv) {
   using Mode = tilora::cli::Options::Mode;
+  using tilora::cli::WriteOut;
   const tilora::cli::Options o = tilora::cli::ParseArguments(argc, argv);
+  tilora::cli::RunSettings settings;
+  settings.memorylimit = o.memorylimit;
+  settings.progress = o.progress;
   switch (o.mode) {
     case Mode::kHelp:
-      std::fputs(kHelp, stdout);
+      WriteOut(kHelp);
       return 0;
     case Mode::kVersion:
-      std::printf("tilora-solve %s\n", TILORA_VERSION);
+      WriteOut(std::string("tilora-solve ") + TILORA_VERSION + "\n");
       return 0;
     case Mode::kBatch:
-      return RunBatch(o.batch, o.memorylimit, o.progress);
+      return tilora::cli::RunBatch(o.batch, settings, o.jobs);
     case Mode::kSolve:
       break;
   }
-  const tilora::cli::Result r = tilora::cli::Run(o.single, o.memorylimit, o.progress);
+  tilora::cli::Result r;
+  std::string error;
+  try {
+    r = tilora::cli::Run(o.single, settings);
+  } catch (const std::bad_alloc&) {
+    error = "ran out of memory solving " + tilora::cli::CaseName(o.single);
+  } catch (const std::exception& e) {
+    error = tilora::cli::OneLine(e.what());
+  }
+  if (!error.empty()) {
+    // With --json the outcome is still one object on stdout.
+    if (o.json) WriteOut("{\"error\":" + tilora::cli::JsonText(error) + "}\n");
+    std::fprintf(stderr, "tilora-solve: %s\n", error.c_str());
+    return 2;
+  }
   if (o.json) {
-    std::printf("%s\n", r.json.c_str());
+    WriteOut(r.json + "\n");
   } else if (r.reason != "parity") {
-    for (const std::string& l : r.statslines) std::printf("%s\n", l.c_str());
-    std::printf("Path: %s\n", r.path.c_str());
+    std::string text;
+    for (const std::string& l : r.statslines) text += l + "\n";
+    WriteOut(text + "Path: " + r.path + "\n");
   }
   return r.solved ? 0 : 1;
 }
@@ -110,15 +116,23 @@ int Main(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  ConsolePlatform platform;
+  tilora::cli::ConsolePlatform platform;
   tilora::SetPlatform(&platform);
+  int code;
   try {
-    return Main(argc, argv);
+    code = Main(argc, argv);
+    // Whatever is still buffered must reach its file too, or the run failed.
+    tilora::cli::FinishOut();
+    if (std::fclose(stdout) != 0) throw tilora::cli::EWriteFailed(std::string("cannot write the output: ") + std::strerror(errno));
   } catch (const BadInput& e) {
     std::fprintf(stderr, "tilora-solve: %s\n", e.what());
+    return 2;
+  } catch (const std::bad_alloc&) {
+    std::fprintf(stderr, "tilora-solve: ran out of memory\n");
     return 2;
   } catch (const std::exception& e) {
     std::fprintf(stderr, "tilora-solve: %s\n", tilora::cli::OneLine(e.what()).c_str());
     return 2;
   }
+  return code;
 }

@@ -15,6 +15,7 @@
 
 #include "Comforts.h"
 #include "IntroText.h"
+#include "solver/SolveCase.h"
 
 using tilora::ui::NarrowToFit;
 using tilora::ui::SansFont;
@@ -192,9 +193,10 @@ void TForm1::CreateButtonGroup() {
   BtnGroup = new QGroupBox(TabSheet2);
   BtnGroup->setGeometry(8, 8, 313, 441);
 
-  SizeGrp = new TRadioGroup(BtnGroup, QStringLiteral("Board size"),
-                            {QStringLiteral("2X2"), QStringLiteral("3X3"), QStringLiteral("4X4"),
-                             QStringLiteral("5X5"), QStringLiteral("4X2"), QStringLiteral("4X3")});
+  QStringList sizes, goals;
+  for (const tilora::TBoardSize& size : tilora::kBoardSizes) sizes << QString::fromLatin1(size.name);
+  for (const char* goal : tilora::kGoalNames) goals << QString::fromLatin1(goal);
+  SizeGrp = new TRadioGroup(BtnGroup, QStringLiteral("Board size"), sizes);
   SizeGrp->setGeometry(16, 16, 113, 129);
   SizeGrp->SetItemIndex(2);
 
@@ -204,7 +206,7 @@ void TForm1::CreateButtonGroup() {
   HeuristicsBox = new QListWidget(BtnGroup);
   HeuristicsBox->setGeometry(16, 312, 121, 57);
   HeuristicsBox->setUniformItemSizes(true);
-  for (const char* text : {"Linear Conflict", "Last Moves", "Corner Tiles"}) {
+  for (const char* text : tilora::kHeuristicNames) {
     auto* item = new QListWidgetItem(QString::fromLatin1(text), HeuristicsBox);
     item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable | Qt::ItemIsSelectable);
     item->setCheckState(Qt::Unchecked);
@@ -226,8 +228,7 @@ void TForm1::CreateButtonGroup() {
   WeightEdt->setGeometry(261, 320, 28, 21);
   WeightEdt->setToolTip(QStringLiteral("Higher=Quicker but more moves"));
 
-  TargetRgrp = new TRadioGroup(BtnGroup, QStringLiteral("Goal pattern"),
-                               {QStringLiteral("Standard"), QStringLiteral("Zigzag"), QStringLiteral("Spiral")});
+  TargetRgrp = new TRadioGroup(BtnGroup, QStringLiteral("Goal pattern"), goals);
   TargetRgrp->setGeometry(152, 16, 129, 129);
   TargetRgrp->SetItemIndex(0);
 

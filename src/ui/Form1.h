@@ -10,6 +10,7 @@
 #pragma once
 
 #include <QCheckBox>
+#include <QElapsedTimer>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -174,6 +175,9 @@ class TForm1 : public QWidget, public tilora::BoardHost {
   void ExchangeForCheat();
   void SolveRestore();
 
+  // Milliseconds between two statistics blocks written while a search runs.
+  static constexpr int kStatsInterval = 40;
+  QElapsedTimer statsclock_;
   MessageGate gate_;
   std::deque<std::function<void()>> pending_;
   QTimer defertimer_;

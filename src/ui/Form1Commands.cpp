@@ -3,6 +3,7 @@
 #include <QApplication>
 
 #include "Form1.h"
+#include "solver/SolveCase.h"
 
 namespace {
 
@@ -94,20 +95,11 @@ void TForm1::StartOverBtnClick() {
 }
 
 void TForm1::SolveBtnClick() {
-  if (board->GetParity(board->cells) != board->targetparity) {
-    tilora::ShowMessage("Parities differ, no soluton possible");
-    return;
-  }
+  if (tilora::RefuseOnParity(*board)) return;
   // Throws the conversion error before anything has changed.
-  const std::int32_t w = tilora::StrToInt(WeightEdt->text().toStdString());
-  board->weight = w;
-  if (w == 0) {
-    board->weight = 1;
-    WeightEdt->setText(QStringLiteral("1"));
-  }
-  board->Tag = 0;
-  board->movecount = 0;
-  board->replaystep = 0;
+  const std::int32_t typed = tilora::StrToInt(WeightEdt->text().toStdString());
+  if (typed == 0) WeightEdt->setText(QStringLiteral("1"));
+  tilora::PrepareSolve(*board, tilora::SolveWeight(typed));
 
   solving_ = true;
   QApplication::setOverrideCursor(Qt::WaitCursor);
@@ -116,14 +108,9 @@ void TForm1::SolveBtnClick() {
   BtnGroup->setEnabled(false);
   SolveBtn->setEnabled(false);
   try {
-    if (board->cells == board->target) {
-      tilora::ShowMessage("Board already solved, no action taken");
-    } else {
+    if (!tilora::RefuseSolved(*board)) {
       SaveStart();
-      std::uint8_t blank = 0;
-      tilora::TBoardRecs goal;
-      board->MakeTarget(blank, goal);
-      if (!board->Solve(goal)) tilora::ShowMessage("No solution found");
+      tilora::SolveToGoal(*board);
     }
   } catch (...) {
     SolveRestore();

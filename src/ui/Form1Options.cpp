@@ -1,10 +1,7 @@
 // The window's creation and the four option controls: board size, goal pattern, play mode and
 // the extra heuristics. The controls show the options; the board holds the copy that counts.
 #include "Form1.h"
-#include "play/Layouts.h"
-
-// SizeGrp's items are the board sizes in their order, read as columns by rows.
-using tilora::kBoardSizes;
+#include "solver/SolveCase.h"
 
 void TForm1::FormCreate() {
   SizeGrpClick();
@@ -21,13 +18,14 @@ void TForm1::ParityLine() {
 
 void TForm1::SizeGrpClick() {
   const int index = SizeGrp->ItemIndex();
-  if (index < 0 || index >= tilora::kBoardSizeCount) return;
+  // SizeGrp's items are the sizes in the table's order.
+  if (index < 0 || index >= static_cast<int>(std::size(tilora::kBoardSizes))) return;
   if (board) {
     delete board;
     board = nullptr;
   }
-  ncols = kBoardSizes[index].cols;
-  nrows = kBoardSizes[index].rows;
+  ncols = tilora::kBoardSizes[index].cols;
+  nrows = tilora::kBoardSizes[index].rows;
   board = new TSliderBoard(Panel1, ncols, nrows);
   board->host = this;
   SolvedPanel->hide();

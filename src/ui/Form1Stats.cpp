@@ -18,10 +18,17 @@ std::vector<std::string> TForm1::StatsLines() {
 }
 
 void TForm1::ShowStats() {
-  // The whole block in one rewrite: it comes every 1024 expansions during a search.
+  // During a search the block comes every 1024 expansions, hundreds of times a second, and the
+  // window shows the memo far less often than that: while the search runs the block is written
+  // when kStatsInterval has passed since it was last written, always with the figures of the
+  // moment. Once the search has ended (its goal's report comes after that) every block is
+  // written.
+  if (board && board->searching && statsclock_.isValid() && statsclock_.elapsed() < kStatsInterval) return;
+  // The whole block in one rewrite.
   std::string text;
   for (const std::string& line : StatsLines()) text += line + "\n";
   Memo1->setPlainText(QString::fromStdString(text));
+  statsclock_.start();
 }
 
 void TForm1::ShowMoveCount() {

@@ -33,7 +33,9 @@ GameTimer::GameTimer(TForm1& form) : form_(form) {
 std::string GameTimer::Key() const {
   const TSliderBoard* b = form_.board;
   const int size = form_.SizeGrp->ItemIndex();
-  if (!b || size < 0 || size >= kBoardSizeCount || b->targettype < 0 || b->targettype > 2) return {};
+  if (!b || size < 0 || size >= static_cast<int>(std::size(kBoardSizes)) || b->targettype < 0 ||
+      b->targettype >= static_cast<int>(std::size(kGoalNames)))
+    return {};
   return RecordBook::Key(kBoardSizes[size].name, kGoalNames[b->targettype]);
 }
 

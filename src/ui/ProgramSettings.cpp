@@ -22,8 +22,6 @@ const QString kGeometry = QStringLiteral("window/geometry");
 const QString kRecords = QStringLiteral("records");
 const QString kModes[] = {QStringLiteral("Play"), QStringLiteral("Setup")};
 
-QString Text(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<int>(s.size())); }
-
 // A weight as the user may have typed it: short and printable.
 bool PlausibleWeight(const QString& w) {
   if (w.size() > 40) return false;
@@ -62,9 +60,9 @@ void ProgramSettings::Restore(TForm1& form) {
   QSettings& s = *settings_;
   if (s.contains(kGeometry)) form.restoreGeometry(s.value(kGeometry).toByteArray());
 
-  const int size = SizeIndexOf(s.value(kSize).toString().toStdString());
+  const int size = SizeIndexOf(FindBoardSize(s.value(kSize).toString().toStdString()));
   if (size >= 0) form.SizeGrp->SetItemIndex(size);
-  const int goal = GoalIndexOf(s.value(kGoal).toString().toStdString());
+  const int goal = FindGoal(s.value(kGoal).toString().toStdString());
   if (goal >= 0) form.TargetRgrp->SetItemIndex(goal);
   const QString mode = s.value(kMode).toString();
   for (int m = 0; m < 2; ++m)
@@ -111,9 +109,9 @@ void ProgramSettings::Store(TForm1& form) {
   QSettings& s = *settings_;
   s.setValue(kGeometry, form.saveGeometry());
   const int size = form.SizeGrp->ItemIndex();
-  if (size >= 0 && size < kBoardSizeCount) s.setValue(kSize, Text(kBoardSizes[size].name));
+  if (size >= 0 && size < static_cast<int>(std::size(kBoardSizes))) s.setValue(kSize, QString::fromLatin1(kBoardSizes[size].name));
   const int goal = form.TargetRgrp->ItemIndex();
-  if (goal >= 0 && goal < 3) s.setValue(kGoal, Text(kGoalNames[goal]));
+  if (goal >= 0 && goal < static_cast<int>(std::size(kGoalNames))) s.setValue(kGoal, QString::fromLatin1(kGoalNames[goal]));
   const int mode = form.PlayModeGrp->ItemIndex();
   if (mode == 0 || mode == 1) s.setValue(kMode, kModes[mode]);
   s.setValue(kWeight, form.WeightEdt->text());

@@ -58,10 +58,10 @@ StartArguments TakeStartArguments(int& argc, char** argv) {
       value = argv[++i];
     }
     if (name == "--size") {
-      a.size = SizeIndexOf(*value);
+      a.size = SizeIndexOf(FindBoardSize(*value));
       if (a.size < 0) a.faults.push_back("unknown size " + Quoted(*value) + " (one of 2X2, 3X3, 4X4, 5X5, 4X2, 4X3)");
     } else if (name == "--goal") {
-      a.goal = GoalIndexOf(*value);
+      a.goal = FindGoal(*value);
       if (a.goal < 0) a.faults.push_back("unknown goal " + Quoted(*value) + " (one of standard, zigzag, spiral)");
     } else {
       layouttext = std::string(*value);

@@ -10,6 +10,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <algorithm>
 #include <exception>
 #include <optional>
 #include <sstream>
@@ -125,6 +126,13 @@ inline Judged<std::size_t> JudgeMegabytes(const std::string& t) {
   return Valid(static_cast<std::size_t>(j.value) << 20);
 }
 
+inline Judged<int> JudgeJobs(const std::string& t) {
+  const Judged<std::int64_t> j = JudgeInteger(t);
+  if (j.verdict != Verdict::kValid) return {j.verdict, 0};
+  if (j.value < 0 || j.value > cli::kMaxJobs) return Invalid<int>();
+  return Valid(static_cast<int>(j.value));
+}
+
 inline std::string TrimBlanks(const std::string& s) {
   const auto blank = [](char ch) { return ch == ' ' || ch == '\t' || ch == '\r'; };
   std::size_t a = 0, b = s.size();
@@ -171,9 +179,14 @@ struct Expect {
   }
 };
 
-// A message the program may print: not empty, one line, no control characters.
+// Input a message quotes is cut to cli::kQuoteLimit characters, so no message grows with its
+// input; the rest of any message is a few hundred characters at most.
+inline constexpr std::size_t kLongestMessage = 4 * (4 * cli::kQuoteLimit + 3) + 400;
+
+// A message the program may print: not empty, one line, no control characters, bounded.
 inline std::string CheckMessage(const std::string& m) {
   if (m.empty()) return "empty message";
+  if (m.size() > kLongestMessage) return "message of " + std::to_string(m.size()) + " characters";
   for (const char ch : m) {
     const auto u = static_cast<unsigned char>(ch);
     if (u < 0x20 || u == 0x7f) return "message holds control character " + std::to_string(u) + ": " + cli::OneLine(m);
@@ -257,11 +270,14 @@ inline Outcome TryArguments(const std::vector<std::string>& args) {
   bool json = false, progress = false, single = false, havebatch = false;
   std::size_t memory = 0;
   bool memoryknown = true;
+  int jobs = 1;
+  bool havejobs = false, jobsknown = true;
+  std::vector<std::string> given;
   using Mode = cli::Options::Mode;
   std::optional<Mode> early;
   const auto valued = [](const std::string& a) {
     return a == "--size" || a == "--goal" || a == "--weight" || a == "--heuristics" || a == "--max-memory" ||
-           a == "--batch";
+           a == "--batch" || a == "--jobs";
   };
   for (std::size_t i = 0; i < args.size() && !early && e.verdict != Verdict::kInvalid; ++i) {
     const std::string& a = args[i];
@@ -272,7 +288,18 @@ inline Outcome TryArguments(const std::vector<std::string>& args) {
         e.Take(Verdict::kInvalid);
         break;
       }
+      // An option with a value may come once: a second value would silently win.
+      if (std::find(given.begin(), given.end(), a) != given.end()) {
+        e.Take(Verdict::kInvalid);
+        break;
+      }
+      given.push_back(a);
       const std::string& v = args[++i];
+      if (a == "--jobs") {
+        const Judged<int> j = JudgeJobs(v);
+        e.Take(j.verdict);
+        jobs = j.value, havejobs = true, jobsknown = j.verdict == Verdict::kValid;
+      }
       if (a == "--size") size = v, e.Take(JudgeSize(v).verdict), single = true;
       if (a == "--goal") goal = v, e.Take(JudgeGoal(v).verdict), single = true;
       if (a == "--weight") weight = v, e.Take(JudgeWeight(v).verdict), single = true;
@@ -295,6 +322,8 @@ inline Outcome TryArguments(const std::vector<std::string>& args) {
   if (!early && e.verdict != Verdict::kInvalid) {
     if (havebatch) {
       if (single || !layouts.empty()) e.Take(Verdict::kInvalid);
+    } else if (havejobs) {
+      e.Take(Verdict::kInvalid);  // --jobs is for batches
     } else if (layouts.empty()) {
       e.Take(Verdict::kInvalid);
     } else {
@@ -319,6 +348,7 @@ inline Outcome TryArguments(const std::vector<std::string>& args) {
   if (o->memorylimit == 0 && memory != 0) return out.fault = "--max-memory lost", out;
   if (havebatch) {
     if (o->mode != Mode::kBatch || o->batch != batch) out.fault = "--batch read wrongly";
+    else if (jobsknown && o->jobs != jobs) out.fault = "--jobs read wrongly";
     return out;
   }
   if (o->mode != Mode::kSolve) return out.fault = "a single case not read as one", out;

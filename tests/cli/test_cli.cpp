@@ -1,9 +1,11 @@
 // tilora-solve's command line: bad inputs, the window's checks in order, output and exit codes.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstring>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -28,6 +30,64 @@ std::string Slurp(const std::string& path) {
   std::stringstream ss;
   ss << in.rdbuf();
   return ss.str();
+}
+
+// Runs the program through the shell with `tail` after the arguments (a redirection, a limit).
+Outcome Shell(const std::string& before, const std::vector<std::string>& args, const std::string& after) {
+  static int calls = 0;
+  const std::string errfile =
+      testing::TempDir() + "tilora_cli_sherr_" + std::to_string(getpid()) + "_" + std::to_string(++calls) + ".txt";
+  std::string cmd = before + Quote(TILORA_SOLVE_PATH);
+  for (const std::string& a : args) cmd += " " + Quote(a);
+  cmd += " " + after + " 2>" + Quote(errfile);
+  Outcome o;
+  FILE* p = popen(cmd.c_str(), "r");
+  if (!p) return o;
+  char buf[4096];
+  std::size_t n;
+  while ((n = fread(buf, 1, sizeof buf, p)) > 0) o.out.append(buf, n);
+  const int status = pclose(p);
+  o.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  o.err = Slurp(errfile);
+  std::remove(errfile.c_str());
+  return o;
+}
+
+// Runs the program with SIGPIPE ignored and a reader that takes the first line and goes away.
+Outcome ReaderGoneAfterOneLine(const std::vector<std::string>& args) {
+  Outcome o;
+  const std::string errfile = testing::TempDir() + "tilora_cli_pipe_" + std::to_string(getpid()) + ".txt";
+  int fds[2];
+  if (pipe(fds) != 0) return o;
+  const pid_t child = fork();
+  if (child == 0) {
+    signal(SIGPIPE, SIG_IGN);
+    dup2(fds[1], 1);
+    close(fds[0]);
+    close(fds[1]);
+    if (!freopen(errfile.c_str(), "w", stderr)) _exit(99);
+    std::vector<char*> argv{const_cast<char*>(TILORA_SOLVE_PATH)};
+    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    execv(TILORA_SOLVE_PATH, argv.data());
+    _exit(98);
+  }
+  close(fds[1]);
+  char ch;
+  while (read(fds[0], &ch, 1) == 1 && ch != '\n') o.out += ch;
+  close(fds[0]);
+  int status = 0;
+  waitpid(child, &status, 0);
+  o.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  o.err = Slurp(errfile);
+  std::remove(errfile.c_str());
+  return o;
+}
+
+std::string WriteBatch(const std::string& name, const std::string& text) {
+  const std::string file = testing::TempDir() + "tilora_cli_" + name + "_" + std::to_string(getpid()) + ".tsv";
+  std::ofstream(file) << text;
+  return file;
 }
 
 Outcome Solve(const std::vector<std::string>& args) {
@@ -189,5 +249,113 @@ TEST(Cli, ProgressLinesGoToStderr) {
   EXPECT_EQ(o.code, 0);
   EXPECT_NE(o.err.find("progress: loops 1024,"), std::string::npos) << o.err;
 }
+
+// A failed write is an error: one message, exit code 2, and a batch stops at the first one.
+TEST(Cli, WriteErrorsAreReported) {
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"--size", "3X3", "(1,2,3,4,5,6,7,0,8)"}, {"--json", "--size", "3X3", "(1,2,3,4,5,6,7,0,8)"},
+        {"--help"}, {"--version"}}) {
+    const Outcome o = Shell("", args, ">/dev/full");
+    EXPECT_EQ(o.code, 2) << args[0];
+    EXPECT_NE(o.err.find("tilora-solve: cannot write the output: No space left on device\n"), std::string::npos) << o.err;
+  }
+  std::string lines;
+  for (int i = 0; i < 5000; ++i) lines += "3X3\tstandard\t5\tnone\t(1,2,3,4,5,6,7,0,8)\n";
+  const std::string file = WriteBatch("pipe", lines);
+  for (const char* jobs : {"1", "4"}) {
+    const Outcome o = ReaderGoneAfterOneLine({"--batch", file, "--jobs", jobs});
+    EXPECT_EQ(o.code, 2) << jobs << " " << o.err;
+    EXPECT_EQ(o.err, "tilora-solve: cannot write the output: Broken pipe\n") << jobs;
+  }
+  std::remove(file.c_str());
+}
+
+TEST(Cli, ASingleCaseThatStopsOnAnErrorStillPrintsOneJsonObject) {
+  const Outcome o = Solve({"--json", "--weight", "5", "--max-memory", "20", kKorf1});
+  EXPECT_EQ(o.code, 2);
+  EXPECT_EQ(o.out, "{\"error\":\"Search stopped: it needs more memory than its budget of 20 MB\"}\n");
+  EXPECT_NE(o.err.find("budget of 20 MB"), std::string::npos) << o.err;
+}
+
+// The values of seconds and peak_rss_bytes blanked (they are measurements, not results), and the
+// figure of a budget (each job has its share).
+std::string WithoutMeasurements(std::string s) {
+  for (std::size_t at = s.find("budget of "); at != std::string::npos; at = s.find("budget of ", at + 1)) {
+    const std::size_t from = at + 10;
+    std::size_t to = from;
+    while (to < s.size() && s[to] >= '0' && s[to] <= '9') ++to;
+    s.replace(from, to - from, "_");
+  }
+  for (const char* key : {"\"seconds\":", "\"peak_rss_bytes\":"}) {
+    for (std::size_t at = s.find(key); at != std::string::npos; at = s.find(key, at + 1)) {
+      const std::size_t from = at + std::strlen(key);
+      std::size_t to = from;
+      while (to < s.size() && s[to] != ',' && s[to] != '}') ++to;
+      s.replace(from, to - from, "_");
+    }
+  }
+  return s;
+}
+
+TEST(Cli, JobsGiveTheSameOutputAsOneJob) {
+  const std::string kFiveByFive = "(1,6,15,9,3,12,0,2,5,4,7,13,8,10,19,11,22,18,14,20,16,17,21,23,24)";
+  const std::string mixed =
+      "# a mix: solved, already solved, parity, and sizes from 2X2 to 5X5\n"
+      "3X3\tstandard\t5\tnone\t(1,2,3,4,5,6,7,0,8)\n"
+      "2X2\tzigzag\t1\tnone\t(1,2,0,3)\n"
+      "4X4\tstandard\t5\tnone\t(13,2,3,4,1,6,7,8,5,10,15,11,9,14,12,0)\n"
+      "3X3\tspiral\t5\tlinear,lastmoves,corner\t(1,2,3,8,0,4,7,6,5)\n"
+      "4X4\tstandard\t100\tnone\t(13,6,8,12,15,14,0,10,11,7,4,5,9,1,3,2)\n"
+      "5X5\tstandard\t20\tlinear,corner\t" + kFiveByFive + "\n"
+      "4X3\tzigzag\t10\tlinear\t(1,2,3,4,8,7,6,5,9,10,0,11)\n"
+      "3X3\tstandard\t5\tnone\t(1,2,3,4,5,6,7,8,0)\n";
+  const auto same = [](const Outcome& a, const Outcome& b, const std::string& what) {
+    EXPECT_EQ(a.code, b.code) << what;
+    EXPECT_EQ(WithoutMeasurements(a.out), WithoutMeasurements(b.out)) << what;
+    EXPECT_EQ(WithoutMeasurements(a.err), WithoutMeasurements(b.err)) << what;
+  };
+  const std::string good = WriteBatch("jobs", mixed);
+  const Outcome one = Solve({"--batch", good});
+  ASSERT_EQ(one.code, 1) << one.err;  // the parity case
+  for (const char* jobs : {"2", "3", "0"}) same(Solve({"--batch", good, "--jobs", jobs}), one, jobs);
+
+  // A case that passes any share of 120 MB stops on its error in its place.
+  const std::string budget = WriteBatch("jobsbudget", mixed + "5X5\tstandard\t1\tnone\t" + kFiveByFive + "\n");
+  const Outcome stopone = Solve({"--batch", budget, "--max-memory", "120"});
+  ASSERT_EQ(stopone.code, 2) << stopone.err;
+  EXPECT_NE(stopone.out.find("{\"case\":10,\"error\":\"search stopped on an error\"}\n"), std::string::npos);
+  same(Solve({"--batch", budget, "--max-memory", "120", "--jobs", "3"}), stopone, "3, budget");
+
+  // With a bad line nothing runs, whatever the jobs.
+  const std::string bad = WriteBatch("jobsbad", mixed + "3X3\tstandard\tfive\tnone\t(1,2,3,4,5,6,7,8,0)\n");
+  const Outcome badone = Solve({"--batch", bad});
+  EXPECT_EQ(badone.code, 2);
+  EXPECT_EQ(badone.out, "");
+  EXPECT_NE(badone.err.find(":10: bad weight: 'five'"), std::string::npos) << badone.err;
+  same(Solve({"--batch", bad, "--jobs", "4"}), badone, "4, bad line");
+  for (const std::string& f : {good, budget, bad}) std::remove(f.c_str());
+}
+
+// A batch never resets the process's peak: what the parent sees is what the batch held.
+TEST(Cli, ABatchLeavesThePeakMemoryToTheParent) {
+  const std::string file = WriteBatch("peak", "4X4\tstandard\t25\tnone\t(13,6,8,12,15,14,0,10,11,7,4,5,9,1,3,2)\n"
+                                              "3X3\tstandard\t5\tnone\t(1,2,3,4,5,6,7,0,8)\n");
+  const Outcome o = Shell("bash -c 'command -v /usr/bin/time >/dev/null || exit 77; /usr/bin/time -f %M ", {"--batch", file},
+                          ">/dev/null' ");
+  std::remove(file.c_str());
+  if (o.code == 77) GTEST_SKIP() << "no /usr/bin/time";
+  ASSERT_EQ(o.code, 0) << o.err;
+  const long kb = std::stol(o.err.substr(o.err.rfind('\n', o.err.size() - 2) + 1));
+  EXPECT_GT(kb, 16 * 1024) << "the first case holds over 20 MB, the second under 5";
+}
+
+#ifndef TILORA_SANITIZED
+// An allocation the system refuses says that memory ran out, and for which case.
+TEST(Cli, RunningOutOfMemoryNamesTheCase) {
+  const Outcome o = Shell("ulimit -v 100000; ", {"--weight", "5", "--max-memory", "4000", kKorf1}, "");
+  EXPECT_EQ(o.code, 2);
+  EXPECT_NE(o.err.find("tilora-solve: ran out of memory solving 4X4 " + kKorf1), std::string::npos) << o.err;
+}
+#endif
 
 }  // namespace

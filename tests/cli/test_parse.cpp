@@ -96,6 +96,16 @@ TEST(CliParse, BadArgumentsAreRejectedWithTheirMessage) {
       {{"--batch", "x", "--weight", "5"}, "--batch takes its cases from the file"},
       {{"--batch", "", kL}, "--batch takes its cases from the file"},
       {{"--progress", "--max-memory", "64"}, "no LAYOUT given"},
+      // A value given twice would silently replace the first.
+      {{"--size", "3X3", "--size", "2X2", kL}, "option --size given more than once"},
+      {{"--size", "2X2", "--heuristics", "linear", "--heuristics", "None", kL}, "option --heuristics given more than once"},
+      {{"--batch", "a", "--batch", "b"}, "option --batch given more than once"},
+      {{"--max-memory", "64", "--size", "2X2", "--max-memory", "64", kL}, "option --max-memory given more than once"},
+      {{"--batch", "a", "--jobs", "2", "--jobs", "3"}, "option --jobs given more than once"},
+      {{"--batch", "a", "--jobs", "-1"}, "bad number of jobs '-1'"},
+      {{"--batch", "a", "--jobs", "257"}, "bad number of jobs '257'"},
+      {{"--batch", "a", "--jobs", "two"}, "bad number of jobs 'two'"},
+      {{"--jobs", "2", "--size", "2X2", kL}, "--jobs is for --batch"},
   };
   for (const auto& r : rows) {
     const std::string m = Rejection(r.args);
@@ -125,7 +135,6 @@ TEST(CliParse, GoodArgumentsGiveTheirCase) {
        {13, 6, 8, 12, 15, 14, 0, 10, 11, 7, 4, 5, 9, 1, 3, 2}, false, false, 0},
       {{"--size", "2x2", kL}, Mode::kSolve, "2X2", 0, 5, 0, {1, 2, 3, 0}, false, false, 0},
       {{kL, "--size", "2X2"}, Mode::kSolve, "2X2", 0, 5, 0, {1, 2, 3, 0}, false, false, 0},
-      {{"--size", "3X3", "--size", "2X2", kL}, Mode::kSolve, "2X2", 0, 5, 0, {1, 2, 3, 0}, false, false, 0},
       {{"--size", "2X2", "--goal", "ZIGZAG", kL}, Mode::kSolve, "2X2", 1, 5, 0, {1, 2, 3, 0}, false, false, 0},
       {{"--size", "2X2", "--goal", "Spiral", kL}, Mode::kSolve, "2X2", 2, 5, 0, {1, 2, 3, 0}, false, false, 0},
       {{"--size", "2X2", "--weight", "0", kL}, Mode::kSolve, "2X2", 0, 1, 0, {1, 2, 3, 0}, false, false, 0},
@@ -136,13 +145,14 @@ TEST(CliParse, GoodArgumentsGiveTheirCase) {
        false, 0},
       {{"--size", "2X2", "--heuristics", "lastmoves,lastmoves", kL}, Mode::kSolve, "2X2", 0, 5, 2, {1, 2, 3, 0},
        false, false, 0},
-      {{"--size", "2X2", "--heuristics", "linear", "--heuristics", "None", kL}, Mode::kSolve, "2X2", 0, 5, 0,
-       {1, 2, 3, 0}, false, false, 0},
       {{"--size", "2X2", " \t( 1, 2 ,3\t,0 )\r"}, Mode::kSolve, "2X2", 0, 5, 0, {1, 2, 3, 0}, false, false, 0},
       {{"--size", "2X2", "(01,002,3,000)"}, Mode::kSolve, "2X2", 0, 5, 0, {1, 2, 3, 0}, false, false, 0},
       {{"--json", "--progress", "--max-memory", "64", "--size", "2X2", kL}, Mode::kSolve, "2X2", 0, 5, 0,
        {1, 2, 3, 0}, true, true, 64},
       {{"--batch", "-", "--progress", "--max-memory", "0x10"}, Mode::kBatch, "4X4", 0, 5, 0, {}, false, true, 16},
+      {{"--jobs", "0", "--batch", "-"}, Mode::kBatch, "4X4", 0, 5, 0, {}, false, false, 0},
+      {{"--json", "--json", "--progress", "--progress", "--size", "2X2", kL}, Mode::kSolve, "2X2", 0, 5, 0,
+       {1, 2, 3, 0}, true, true, 0},
       {{"--help", "--bogus"}, Mode::kHelp, "4X4", 0, 5, 0, {}, false, false, 0},
       {{"-h"}, Mode::kHelp, "4X4", 0, 5, 0, {}, false, false, 0},
       {{"--version", "--bogus"}, Mode::kVersion, "4X4", 0, 5, 0, {}, false, false, 0},
@@ -265,6 +275,25 @@ TEST(CliParse, AReadErrorIsBadInput) {
   } catch (const BadInput& e) {
     EXPECT_STREQ(e.what(), "cannot read batch file 'dir'");
   }
+}
+
+// A message quotes at most 80 characters of the input it names, then "...".
+TEST(CliParse, MessagesQuoteInputWithinBounds) {
+  const std::string big = "(" + std::string(131072, '7') + ")";
+  const std::string m = Rejection({big});
+  EXPECT_LT(m.size(), 400u) << m.size();
+  EXPECT_NE(m.find("'(" + std::string(79, '7') + "...'"), std::string::npos) << m;
+  EXPECT_EQ(tilora::cli::Quote(std::string(80, 'a')), std::string(80, 'a'));
+  EXPECT_EQ(tilora::cli::Quote(std::string(81, 'a')), std::string(80, 'a') + "...");
+  EXPECT_EQ(tilora::cli::Quote(std::string(100, '\n')), tilora::cli::OneLine(std::string(80, '\n')) + "...");
+  const std::string line = BatchRejection("2X2\tstandard\t5\tnone\t(" + std::string(60000, ' ') + "x)\n");
+  EXPECT_LT(line.size(), 400u) << line.size();
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"--size", std::string(5000, 'X'), kL}, {"--goal", std::string(5000, 'g'), kL},
+        {"--weight", std::string(5000, '9'), kL}, {"--heuristics", std::string(5000, 'h'), kL},
+        {"--max-memory", std::string(5000, '1'), kL}, {"--" + std::string(5000, 'o'), kL}, {kL, std::string(5000, '(')},
+        {"--batch", "a", "--jobs", std::string(5000, '2')}})
+    EXPECT_LT(Rejection(args).size(), 400u) << args[0].substr(0, 12);
 }
 
 TEST(CliParse, OneLineEscapesControlCharacters) {

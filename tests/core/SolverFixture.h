@@ -9,18 +9,15 @@
 
 #include "board/SliderCore.h"
 #include "solver/Node.h"
-#include "solver/OpenList.h"
+#include "solver/Search.h"
 
 namespace tilora::test {
 
-// Everything a finished search must leave behind: idle containers and no node.
+// Everything a finished search must leave behind: no search, no node.
 inline void ExpectIdle(const SliderCore& b) {
-  EXPECT_EQ(b.ActiveByKey.count, 0);
-  EXPECT_EQ(b.Checked.count, 0);
-  EXPECT_EQ(b.ActiveByKey.tablesize, 99991);
-  EXPECT_EQ(b.Checked.tablesize, 99991);
-  EXPECT_EQ(b.ActiveListByFval->Count(), 0);
   EXPECT_FALSE(b.searching);
+  EXPECT_EQ(TSearch::Running(), nullptr);
+  EXPECT_EQ(TSearch::LiveNodes(), 0);
   EXPECT_EQ(TNodeArena::LiveNodes(), 0);
 }
 

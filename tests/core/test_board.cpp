@@ -88,13 +88,6 @@ TEST(BoardConstruction, StartsInTheStandardGoal) {
     EXPECT_FALSE(b.OnMove);
     EXPECT_FALSE(b.OnStats);
     EXPECT_EQ(b.Tag, 0);
-    for (const tilora::THashStr* t : {&b.ActiveByKey, &b.Checked}) {
-      EXPECT_EQ(t->tablesize, 99991);
-      EXPECT_EQ(t->rehashlimit, 49995);
-      EXPECT_EQ(t->count, 0);
-      EXPECT_FALSE(t->keepstats);
-    }
-    ASSERT_NE(b.ActiveListByFval, nullptr);
   }
 }
 

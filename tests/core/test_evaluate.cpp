@@ -1,11 +1,13 @@
 // Node evaluation: the Manhattan sum, the three heuristics and the f-value.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <vector>
 
 #include "RecordingPlatform.h"
 #include "SolverFixture.h"
+#include "solver/Evaluator.h"
 #include "solver/Node.h"
 
 namespace tilora {
@@ -179,6 +181,82 @@ TEST(Evaluate, IncrementalDistanceEqualsFullSumEverywhere) {
         n = next;
       }
     }
+}
+
+// The heuristics' penalty written out rule by rule, cell by cell, as a model to hold the
+// evaluator's tables to.
+int LiteralExtra(const SliderCore& b, const std::vector<std::uint8_t>& c, int dist) {
+  const int n = b.ncols * b.nrows;
+  const bool blanklast = b.target[n - 1] == 0;
+  int extra = 0;
+  if (b.usecorner && b.ncols > 3 && dist > 0 && blanklast) {
+    const int corners[3][3] = {{0, 1, b.ncols}, {b.ncols - 1, b.ncols - 2, 2 * b.ncols - 1}, {n - b.ncols, n - 2 * b.ncols, n - b.ncols + 1}};
+    for (const auto& k : corners) {
+      if (c[k[0]] == 0 || c[k[0]] == b.target[k[0]]) continue;
+      for (int j = 1; j < 3; ++j)
+        if (c[k[j]] != 0 && c[k[j]] == b.target[k[j]]) extra += 2;
+    }
+  }
+  const auto find = [&](int tile) {
+    for (int i = 0; i < n; ++i)
+      if (c[i] == tile) return i;
+    return 0;
+  };
+  if (b.uselastmoves && dist > 0 && blanklast) {
+    const int l = find(b.target[n - 2]), a = find(b.target[n - 1 - b.ncols]);
+    if (b.rowof[l] != b.ncols - 1 && b.colof[a] != b.nrows - 1) extra += 2;
+  }
+  if (b.uselinear) {
+    for (int i = 0; i < n; ++i) {
+      if (c[i] == 0) continue;
+      const int goal = b.goalcell[c[i]];
+      if (b.rowof[goal] == b.rowof[i])
+        for (int j = (i / b.ncols) * b.ncols; j < i; ++j)
+          if (c[j] != 0 && b.rowof[b.goalcell[c[j]]] == b.rowof[i] && i < b.goalcell[c[j]]) extra += 2;
+      if (b.colof[goal] == b.colof[i])
+        for (int k = i % b.ncols; k <= i - b.ncols; k += b.ncols)
+          if (c[k] != 0 && b.colof[b.goalcell[c[k]]] == b.colof[i] && i < b.goalcell[c[k]]) extra += 2;
+    }
+  }
+  return extra;
+}
+
+// On random configurations of every size and goal, with every set of switches: the penalty from
+// scratch and the one a successor gets from its prepared parent both equal the model's.
+TEST(Evaluate, PenaltyFollowsTheRulesOnEverySizeGoalAndSwitches) {
+  const int sizes[][2] = {{2, 2}, {3, 3}, {4, 4}, {5, 5}, {4, 2}, {4, 3}};
+  std::mt19937 rng(5);
+  for (const auto& sz : sizes)
+    for (int goal = 0; goal < 3; ++goal)
+      for (int switches = 1; switches < 8; ++switches) {
+        SliderCore b(TemplatePanel{}, sz[0], sz[1]);
+        b.targettype = goal;
+        b.target = test::Goal(b);
+        b.SetHeuristics(switches & 1, switches & 2, switches & 4);
+        const TEvaluator e(b);
+        const int n = b.Cells();
+        std::vector<std::uint8_t> c(static_cast<std::size_t>(n));
+        for (int i = 0; i < n; ++i) c[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(i);
+        for (int round = 0; round < 300; ++round) {
+          std::shuffle(c.begin(), c.end(), rng);
+          if (round % 5 == 0) c = b.target;  // near the goal, where most penalties change
+          const int dist = e.ManhattanSum(c.data());
+          ASSERT_EQ(e.Extra(c.data(), dist), LiteralExtra(b, c, dist)) << sz[0] << "X" << sz[1] << " " << goal;
+          TEvaluator::TPrepared p;
+          e.Prepare(c.data(), p);
+          int blank = 0;
+          while (c[static_cast<std::size_t>(blank)] != 0) ++blank;
+          for (const int nb : {blank - 1, blank + 1, blank - b.ncols, blank + b.ncols}) {
+            if (nb < 0 || nb >= n || (b.rowof[nb] != b.rowof[blank] && b.colof[nb] != b.colof[blank])) continue;
+            std::vector<std::uint8_t> s = c;
+            s[static_cast<std::size_t>(blank)] = c[static_cast<std::size_t>(nb)];
+            s[static_cast<std::size_t>(nb)] = 0;
+            const int sd = e.MovedDist(dist, c[static_cast<std::size_t>(nb)], blank, nb);
+            ASSERT_EQ(sd, e.ManhattanSum(s.data()));
+            ASSERT_EQ(e.SuccessorExtra(p, blank, nb, sd), LiteralExtra(b, s, sd)) << sz[0] << "X" << sz[1] << " " << goal;
+          }
+        }
+      }
 }
 
 TEST(Evaluate, SetHeuristicsSetsTheThreeSwitchesInOrder) {

@@ -12,7 +12,7 @@
 #include "SolverFixture.h"
 #include "hash/HashStr.h"
 #include "solver/Node.h"
-#include "solver/OpenList.h"
+#include "solver/Search.h"
 
 namespace tilora {
 namespace {
@@ -59,8 +59,8 @@ TEST(GrowthPump, TableCallsBackOnlyWhileItGrows) {
   t.Clear();
 }
 
-// Korf's first instance at weight 28: about 98 thousand expansions and 81 thousand open nodes,
-// so both tables grow once.
+// Korf's first instance at weight 28: about 98 thousand expansions and 81 thousand open nodes, so
+// the configuration table grows several times with tens of thousands of records to refile.
 struct GrowingSearch {
   RecordingPlatform platform;
   SliderCore b;
@@ -74,20 +74,12 @@ struct GrowingSearch {
   }
   bool Run() { return b.Solve(test::Goal(b)); }
 
-  // True inside a table's refile: its count starts again from 0 while it refiles.
-  bool Growing() {
-    const bool growing = b.ActiveByKey.count + 1000 < lastactive || b.Checked.count + 1000 < lastchecked;
-    lastactive = b.ActiveByKey.count;
-    lastchecked = b.Checked.count;
-    return growing;
-  }
-  int lastactive = 0, lastchecked = 0;
+  static bool Growing() { return TSearch::Running() && TSearch::Running()->Growing(); }
 };
 
 TEST(GrowthPump, SearchPumpsWhileItsTablesGrowWithTheSameFigures) {
   GrowingSearch quiet(10);
   ASSERT_TRUE(quiet.Run());
-  ASSERT_GT(quiet.b.stats.maxchecked, 49996);
 
   GrowingSearch s(0);  // the pump runs at every chance
   int growing = 0;

@@ -1,5 +1,5 @@
-// Layouts read from text: every size from its cell count, the names of sizes and goals, and the
-// message for each way a text can fail to be a layout.
+// Layouts read from text: every size from its cell count, and the message for each way a text
+// can fail to be a layout.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -17,7 +17,7 @@ using tilora::test::Config;
 using tilora::test::TestBoard;
 
 TEST(Layouts, EverySizeIsReadBackFromItsOwnText) {
-  for (int s = 0; s < tilora::kBoardSizeCount; ++s) {
+  for (int s = 0; s < static_cast<int>(std::size(kBoardSizes)); ++s) {
     SCOPED_TRACE(std::string(kBoardSizes[s].name));
     for (int goal = 0; goal < 3; ++goal) {
       TestBoard b(kBoardSizes[s].cols, kBoardSizes[s].rows);
@@ -79,19 +79,6 @@ TEST(Layouts, EachFaultIsNamed) {
     EXPECT_EQ(r.error, c.error);
     EXPECT_TRUE(r.cells.empty());
   }
-}
-
-TEST(Layouts, SizesAndGoalsByName) {
-  EXPECT_EQ(tilora::SizeIndexOf("4X4"), 2);
-  EXPECT_EQ(tilora::SizeIndexOf("4x3"), 5);
-  EXPECT_EQ(tilora::SizeIndexOf("3X4"), -1);
-  EXPECT_EQ(tilora::SizeIndexOf("4X"), -1);
-  EXPECT_EQ(tilora::SizeIndexOf("44"), -1);
-  EXPECT_EQ(tilora::GoalIndexOf("spiral"), 2);
-  EXPECT_EQ(tilora::GoalIndexOf("ZigZag"), 1);
-  EXPECT_EQ(tilora::GoalIndexOf("Standard"), 0);
-  EXPECT_EQ(tilora::GoalIndexOf("spirals"), -1);
-  EXPECT_EQ(tilora::GoalIndexOf(""), -1);
 }
 
 }  // namespace

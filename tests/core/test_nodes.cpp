@@ -1,8 +1,9 @@
-// Search nodes, their keys and move paths, the node arena and the open list's order.
+// Search nodes, their keys and move paths, the node arena, the packed keys and the open list's
+// order.
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <map>
+#include <set>
 #include <random>
 #include <string>
 #include <vector>
@@ -10,7 +11,9 @@
 #include "RecordingPlatform.h"
 #include "SolverFixture.h"
 #include "solver/Node.h"
-#include "solver/OpenList.h"
+#include "solver/MemoryBudget.h"
+#include "solver/OpenBuckets.h"
+#include "solver/PackedKey.h"
 
 namespace tilora {
 namespace {
@@ -124,28 +127,73 @@ TEST(Nodes, ArenaCountsLiveNodesAndReusesReleasedSlots) {
   EXPECT_EQ(TNodeArena::LiveNodes(), before);
 }
 
+// A node holding the cells, for its NodeKey.
+TmoveObj* NodeOf(TNodeArena& arena, const std::vector<std::uint8_t>& cells) {
+  TmoveObj* n = TmoveObj::Create(arena, nullptr);
+  n->ncells = static_cast<std::uint8_t>(cells.size());
+  std::copy(cells.begin(), cells.end(), n->cells());
+  return n;
+}
+
+template <class Key>
+void CheckPackedKeys(int cells) {
+  using Codec = TKeyCodec<Key>;
+  TNodeArena arena(cells);
+  std::mt19937 rng(11u + static_cast<unsigned>(cells));
+  std::vector<std::uint8_t> a(static_cast<std::size_t>(cells)), b(a.size());
+  for (int i = 0; i < cells; ++i) a[static_cast<std::size_t>(i)] = b[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(i);
+  for (int round = 0; round < 3000; ++round) {
+    std::shuffle(a.begin(), a.end(), rng);
+    if (round % 3 == 0) {
+      b = a;  // a near neighbour: two cells exchanged
+      std::swap(b[rng() % b.size()], b[rng() % b.size()]);
+    } else {
+      std::shuffle(b.begin(), b.end(), rng);
+    }
+    const Key ka = Codec::Pack(a.data(), cells), kb = Codec::Pack(b.data(), cells);
+    const std::string ta = NodeKey(*NodeOf(arena, a)).str(), tb = NodeKey(*NodeOf(arena, b)).str();
+    ASSERT_EQ(ka < kb, ta < tb) << cells;  // std::string compares its chars as unsigned
+    ASSERT_EQ(ka == kb, ta == tb) << cells;
+    ASSERT_FALSE(ka.empty());
+    std::vector<std::uint8_t> back(a.size());
+    const int blank = Codec::Unpack(ka, cells, back.data());
+    ASSERT_EQ(back, a);
+    ASSERT_EQ(a[static_cast<std::size_t>(blank)], 0);
+    // A slide changes the key as packing the changed cells would.
+    const int from = static_cast<int>(rng() % a.size());
+    if (from == blank) continue;
+    std::vector<std::uint8_t> moved = a;
+    moved[static_cast<std::size_t>(blank)] = a[static_cast<std::size_t>(from)];
+    moved[static_cast<std::size_t>(from)] = 0;
+    ASSERT_EQ(Codec::Slide(ka, blank, from, a[static_cast<std::size_t>(from)]), Codec::Pack(moved.data(), cells));
+  }
+}
+
+// Packed keys compare as their NodeKey texts compare, unpack to their cells, and follow a slide.
+TEST(PackedKeys, FollowTheNodeKeyOnEverySize) {
+  for (const int cells : {4, 8, 9, 12, 16}) CheckPackedKeys<TKey64>(cells);
+  CheckPackedKeys<TKey128>(25);
+}
+
 // Open-list order: numeric f-value, then NodeKey bytes as unsigned.
 TEST(OpenList, OrdersByNumericFvalThenKeyBytes) {
+  TMemoryBudget budget(std::size_t{1} << 30);
+  TOpenBuckets<TKey64> list(budget);
   TNodeArena arena(4);
-  TOpenList list;
   const struct {
     std::int64_t fval;
-    std::uint8_t cells[4];
+    std::vector<std::uint8_t> cells;
   } rows[] = {
       {200000, {1, 2, 3, 0}}, {1000000, {1, 2, 3, 0}}, {999999, {1, 2, 3, 0}}, {-3, {1, 2, 3, 0}},
       {65, {0, 1, 2, 3}},     {65, {3, 2, 1, 0}},      {65, {1, 0, 2, 3}},     {65, {1, 2, 0, 3}},
   };
-  for (const auto& r : rows) {
-    TmoveObj* n = TmoveObj::Create(arena, nullptr);
-    n->ncells = 4;
-    std::copy(r.cells, r.cells + 4, n->cells());
-    n->fval = r.fval;
-    list.Add(n);
-  }
+  for (const auto& r : rows) list.Push(r.fval, TKeyCodec<TKey64>::Pack(r.cells.data(), 4));
   std::vector<std::string> taken;
-  while (list.Count() > 0) {
-    taken.push_back(std::to_string(list.First()->fval) + ":" + NodeKey(*list.First()).str());
-    list.DeleteFirst();
+  while (list.size() > 0) {
+    std::vector<std::uint8_t> cells(4);
+    TKeyCodec<TKey64>::Unpack(list.top().key, 4, cells.data());
+    taken.push_back(std::to_string(list.top().fval) + ":" + NodeKey(*NodeOf(arena, cells)).str());
+    list.Pop();
   }
   const std::vector<std::string> expect = {
       "-3:\x01\x02\x03" "E",     "65:\x01\x02" "E" "\x03", "65:\x01" "E" "\x02\x03",
@@ -157,65 +205,56 @@ TEST(OpenList, OrdersByNumericFvalThenKeyBytes) {
 
 TEST(OpenList, EqualFvalsShareTheFirstSixCharactersOfDistinctKeys) {
   TNodeArena arena(4);
-  TmoveObj* a = TmoveObj::Create(arena, nullptr);
-  TmoveObj* c = TmoveObj::Create(arena, nullptr);
-  a->ncells = c->ncells = 4;
-  const std::uint8_t x[4] = {1, 2, 3, 0}, y[4] = {1, 2, 0, 3};
-  std::copy(x, x + 4, a->cells());
-  std::copy(y, y + 4, c->cells());
+  TmoveObj* a = NodeOf(arena, {1, 2, 3, 0});
+  TmoveObj* c = NodeOf(arena, {1, 2, 0, 3});
   a->fval = c->fval = 42;
   EXPECT_EQ(FvalKey(*a).str().substr(0, 6), FvalKey(*c).str().substr(0, 6));
   EXPECT_NE(FvalKey(*a).str(), FvalKey(*c).str());
 }
 
-// Random adds, removals from the middle and takes, with released slots reused, against a sorted
-// reference of (fval, key) pairs.
-TEST(OpenList, MatchesASortedReferenceUnderRandomUse) {
-  for (const int cells : {4, 16, 25}) {
-    TNodeArena arena(cells);
-    TOpenList list;
-    std::map<std::pair<std::int64_t, std::string>, TmoveObj*> ref;
-    std::mt19937 rng(7u + static_cast<unsigned>(cells));
-    std::vector<std::uint8_t> perm(static_cast<std::size_t>(cells));
-    for (int i = 0; i < cells; ++i) perm[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(i);
-    for (int step = 0; step < 40000; ++step) {
-      const int op = static_cast<int>(rng() % 10);
-      if (op < 5 || ref.empty()) {
-        std::shuffle(perm.begin(), perm.end(), rng);
-        // Few distinct configurations and f-values, so ties and repeated keys are common.
-        perm.resize(static_cast<std::size_t>(cells));
-        if (rng() % 2) std::sort(perm.begin(), perm.begin() + cells / 2);
-        TmoveObj* n = TmoveObj::Create(arena, nullptr);
-        n->ncells = static_cast<std::uint8_t>(cells);
-        std::copy(perm.begin(), perm.end(), n->cells());
-        n->fval = static_cast<std::int64_t>(rng() % 50) - 10;
-        const auto key = std::make_pair(n->fval, NodeKey(*n).str());
-        if (ref.count(key)) {
-          arena.Release(n);
-          continue;
-        }
-        ref[key] = n;
-        list.Add(n);
-      } else if (op < 7) {
-        auto it = ref.begin();
-        std::advance(it, static_cast<long>(rng() % ref.size()));
-        ASSERT_TRUE(list.Remove(it->second));
-        EXPECT_FALSE(list.Remove(it->second));
-        arena.Release(it->second);
-        ref.erase(it);
-      } else {
-        TmoveObj* first = list.First();
-        ASSERT_EQ(first, ref.begin()->second);
-        list.DeleteFirst();
-        ref.erase(ref.begin());
-        arena.Release(first);
-      }
-      ASSERT_EQ(list.Count(), static_cast<int>(ref.size()));
+// Random pushes, takes and sweeps, with repeated entries, against a sorted reference.
+template <class Key>
+void CheckOpenList(int cells) {
+  using Entry = typename TOpenBuckets<Key>::Entry;
+  const auto less = [](const Entry& x, const Entry& y) { return x.fval != y.fval ? x.fval < y.fval : x.key < y.key; };
+  TMemoryBudget budget(std::size_t{1} << 30);
+  TOpenBuckets<Key> list(budget);
+  std::size_t most = 0;
+  std::multiset<Entry, decltype(less)> ref(less);
+  std::mt19937 rng(7u + static_cast<unsigned>(cells));
+  std::vector<std::uint8_t> perm(static_cast<std::size_t>(cells));
+  for (int i = 0; i < cells; ++i) perm[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(i);
+  for (int step = 0; step < 60000; ++step) {
+    const int op = static_cast<int>(rng() % 10);
+    if (op < 6 || ref.empty()) {
+      // Few distinct configurations and f-values, so ties and repeated entries are common.
+      std::shuffle(perm.begin(), perm.begin() + 3, rng);
+      const Entry e{static_cast<std::int64_t>(rng() % 50) - 10, TKeyCodec<Key>::Pack(perm.data(), cells)};
+      list.Push(e.fval, e.key);
+      ref.insert(e);
+    } else if (op < 9) {
+      ASSERT_EQ(list.top().fval, ref.begin()->fval);
+      ASSERT_TRUE(list.top().key == ref.begin()->key);
+      list.Pop();
+      ref.erase(ref.begin());
+    } else if (step % 97 == 0) {
+      const std::int64_t cut = static_cast<std::int64_t>(rng() % 50) - 10;
+      list.Sweep([&](const Entry& e) { return e.fval < cut; });
+      for (auto it = ref.begin(); it != ref.end();) it = it->fval < cut ? std::next(it) : ref.erase(it);
     }
-    list.Clear();
-    EXPECT_EQ(list.Count(), 0);
-    EXPECT_EQ(list.First(), nullptr);
+    ASSERT_EQ(list.size(), ref.size());
+    most = std::max(most, ref.size());
   }
+  EXPECT_GT(most, 1000u);
+  list.Clear();
+  EXPECT_EQ(list.size(), 0u);
+  list.Push(5, TKeyCodec<Key>::Pack(perm.data(), cells));
+  EXPECT_EQ(list.top().fval, 5);
+}
+
+TEST(OpenList, MatchesASortedReferenceUnderRandomUse) {
+  CheckOpenList<TKey64>(16);
+  CheckOpenList<TKey128>(25);
 }
 
 }  // namespace

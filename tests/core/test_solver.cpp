@@ -11,7 +11,6 @@
 #include "SolverFixture.h"
 #include "platform/Platform.h"
 #include "solver/Node.h"
-#include "solver/OpenList.h"
 #include "solver/Search.h"
 #include "solver/StatsText.h"
 
@@ -100,8 +99,8 @@ TEST(Solve, ReportsEvery1024ExpansionsBeforeTheNodeIsExpanded) {
   std::vector<int> opencounts, checkedcounts;
   s.b.OnStats = [&](SliderCore& b) {
     s.seen.push_back(b.stats);
-    opencounts.push_back(b.ActiveListByFval->Count());
-    checkedcounts.push_back(b.Checked.count);
+    opencounts.push_back(TSearch::Running()->OpenCount());
+    checkedcounts.push_back(static_cast<int>(TSearch::Running()->ExpandedCount()));
   };
   ASSERT_TRUE(s.Run());
   ASSERT_GT(s.b.stats.loops, 2048) << "the case should take a few reports";
@@ -131,7 +130,7 @@ TEST(Solve, RootWithBlankTopLeftHasOnlyRightAndDown) {
   int pump = 0;
   int openafter = -1;
   s.platform.onpump = [&] {
-    if (++pump == 2) openafter = s.b.ActiveListByFval->Count();
+    if (++pump == 2) openafter = TSearch::Running()->OpenCount();
   };
   ASSERT_TRUE(s.Run());
   EXPECT_EQ(openafter, 2);
@@ -141,103 +140,95 @@ TEST(Solve, ReversalIsNeverGenerated) {
   // After the root (blank in the centre) and its best successor are expanded, the root's
   // configuration must not be open again: the second expansion skipped the move back.
   Search s(3, 3, {4, 1, 3, 7, 0, 2, 8, 6, 5});
-  const TNodeKey rootkey = [&] {
-    TNodeArena a(9);
-    return NodeKey(*test::RootOf(s.b, a));
-  }();
+  const TBoardRecs root = s.b.cells;
   int pump = 0;
   bool rootreopened = false;
   s.platform.onpump = [&] {
-    if (++pump == 3) rootreopened = s.b.ActiveByKey.IndexOf(rootkey) >= 0;
+    if (++pump == 3) rootreopened = TSearch::Running()->OpenFval(root).has_value();
   };
   s.Run();
   EXPECT_FALSE(rootreopened);
 }
 
-// The open and closed set rules, driven step by step.
+// The open and closed set rules, driven step by step: the root of a 3X3 board with the blank in
+// the centre is expanded, and the configuration of its "L" successor is prepared beforehand.
 struct Steps {
   RecordingPlatform platform;
   SliderCore b{TemplatePanel{}, 3, 3};
   std::unique_ptr<TSearch> s;
+  TBoardRecs root, left;  // the root's configuration and that of its "L" successor
+  std::int64_t rootpathcost = 0, leftfval = 0;  // the root's path cost; the f-value its "L" successor gets
   Steps() {
     b.target = test::Goal(b);
     test::SetCells(b, {1, 2, 3, 4, 0, 5, 7, 8, 6});
-    s = std::make_unique<TSearch>(b);
-    b.ActiveByKey.SetReleaser([](void*, void* a) { static_cast<TNodeArena*>(a)->Forget(); }, &s->arena);
-    b.Checked.SetReleaser([](void*, void* a) { static_cast<TNodeArena*>(a)->Forget(); }, &s->arena);
+    s = TSearch::Make(b);
+    TNodeArena arena(9);
+    TmoveObj* r = test::RootOf(b, arena);
+    TmoveObj* l = test::Step(b, arena, r, 'L');
+    root = b.cells;
+    rootpathcost = r->pathcost;
+    left.assign(l->cells(), l->cells() + 9);
+    leftfval = l->fval;
   }
-  ~Steps() {
-    b.ActiveByKey.Clear();
-    b.Checked.Clear();
-    b.ActiveListByFval->Clear();
-  }
-  TmoveObj* Root() { return test::RootOf(b, s->arena); }
-  // A node of the configuration the root's "L" successor has, filed as open with a given fval.
-  TmoveObj* OpenAsL(TmoveObj* root, std::int64_t fval) {
-    TmoveObj* a = test::Step(b, s->arena, root, 'L');
-    a->fval = fval;
-    b.ActiveByKey.Add(NodeKey(*a), a);
-    b.ActiveListByFval->Add(a);
-    return a;
-  }
+  void ExpandRoot() { s->Expand(root, ' ', rootpathcost); }
 };
 
 TEST(Successors, EqualFvalOpenNodeStays) {
   Steps t;
-  TmoveObj* root = t.Root();
-  TmoveObj* probe = test::Step(t.b, t.s->arena, root, 'L');
-  TmoveObj* a = t.OpenAsL(root, probe->fval);
-  const std::int64_t live = t.s->arena.live();
-  t.s->AddSuccessor(root, root->blankpos, root->blankpos - 1, 'L');
-  EXPECT_EQ(t.b.ActiveByKey.ObjAs<TmoveObj>(t.b.ActiveByKey.IndexOf(NodeKey(*a))), a);
-  EXPECT_EQ(t.b.ActiveListByFval->Count(), 1);
-  EXPECT_EQ(t.s->arena.live(), live);  // the new node was released at once
+  t.s->AddOpen(t.left, t.leftfval);
+  t.ExpandRoot();
+  EXPECT_EQ(t.s->OpenFval(t.left), t.leftfval);
+  EXPECT_EQ(t.s->OpenCount(), 4);
+  EXPECT_EQ(TSearch::LiveNodes(), 5);  // the root, the open node and three new ones: the equal one was dropped
 }
 
-TEST(Successors, SmallerFvalReplacesTheOpenNodeEverywhere) {
+TEST(Successors, SmallerFvalReplacesTheOpenNode) {
   Steps t;
-  TmoveObj* root = t.Root();
-  TmoveObj* a = t.OpenAsL(root, 1000);
-  t.s->AddSuccessor(root, root->blankpos, root->blankpos - 1, 'L');
-  TmoveObj* now = t.b.ActiveListByFval->First();
-  ASSERT_NE(now, nullptr);
-  EXPECT_NE(now, a);
-  EXPECT_LT(now->fval, 1000);
-  EXPECT_EQ(t.b.ActiveListByFval->Count(), 1);
-  EXPECT_EQ(t.b.ActiveByKey.count, 1);
-  EXPECT_EQ(t.b.ActiveByKey.ObjAs<TmoveObj>(t.b.ActiveByKey.IndexOf(NodeKey(*now))), now);
+  t.s->AddOpen(t.left, 1000);
+  t.ExpandRoot();
+  EXPECT_EQ(t.s->OpenFval(t.left), t.leftfval);
+  EXPECT_LT(t.leftfval, 1000);
+  EXPECT_EQ(t.s->OpenCount(), 4);
+  EXPECT_EQ(TSearch::LiveNodes(), 5);  // the replaced node was released
   EXPECT_TRUE(t.platform.messages.empty());
 }
 
-TEST(Successors, ExpandedConfigurationIsReopenedAndLeavesCheckedOnlyWhenStrictlyBetter) {
+TEST(Successors, ExpandedConfigurationIsReopenedAndLeavesTheClosedSetOnlyWhenStrictlyBetter) {
   for (const bool better : {false, true}) {
     Steps t;
-    TmoveObj* root = t.Root();
-    TmoveObj* probe = test::Step(t.b, t.s->arena, root, 'L');
-    TmoveObj* c = test::Step(t.b, t.s->arena, root, 'L');
-    c->fval = better ? probe->fval + 1 : probe->fval;
-    t.b.Checked.Add(NodeKey(*c), c);
-    ASSERT_EQ(t.b.Checked.count, 1);
-    t.s->AddSuccessor(root, root->blankpos, root->blankpos - 1, 'L');
-    EXPECT_EQ(t.b.Checked.count, better ? 0 : 1) << better;
-    EXPECT_EQ(t.b.ActiveByKey.count, 1) << better;  // opened again either way
-    EXPECT_EQ(t.b.ActiveListByFval->Count(), 1) << better;
+    t.s->AddExpanded(t.left, better ? t.leftfval + 1 : t.leftfval);
+    ASSERT_EQ(t.s->ExpandedCount(), 1);
+    t.ExpandRoot();
+    EXPECT_EQ(t.s->ExpandedCount(), better ? 0 : 1) << better;
+    EXPECT_EQ(t.s->OpenFval(t.left), t.leftfval) << better;  // opened again either way
+    EXPECT_EQ(t.s->OpenCount(), 4) << better;
   }
 }
 
-TEST(Successors, ExpandNodeTriesLUDRInOrderAndSkipsTheReversal) {
+// A configuration expanded twice has two entries in the closed set; a successor is compared with
+// the one added first, whatever their f-values, and takes it out when it is strictly better.
+TEST(Successors, ClosedSetLookupFindsTheOldestEntry) {
   Steps t;
-  TmoveObj* root = t.Root();
-  t.s->ExpandNode(root);
-  EXPECT_EQ(t.b.ActiveByKey.count, 4);
-  TmoveObj* l = test::Step(t.b, t.s->arena, root, 'L');
-  l->move = 'L';
-  t.b.ActiveByKey.Clear();
-  t.b.ActiveListByFval->Clear();
-  t.s->ExpandNode(l);
-  // From the left-middle cell: U and D (R would undo the L; no L from column 0).
-  EXPECT_EQ(t.b.ActiveByKey.count, 2);
-  EXPECT_LT(t.b.ActiveByKey.IndexOf(NodeKey(*root)), 0);
+  t.s->AddExpanded(t.left, t.leftfval + 10);
+  t.s->AddExpanded(t.left, t.leftfval - 10);
+  ASSERT_EQ(t.s->ExpandedFvals(t.left), (std::vector<std::int64_t>{t.leftfval + 10, t.leftfval - 10}));
+  t.ExpandRoot();  // between the two: the older one goes
+  EXPECT_EQ(t.s->ExpandedFvals(t.left), std::vector<std::int64_t>{t.leftfval - 10});
+  t.s->AddExpanded(t.left, t.leftfval + 20);
+  t.ExpandRoot();  // the oldest (leftfval - 10) is better: nothing goes
+  EXPECT_EQ(t.s->ExpandedFvals(t.left), (std::vector<std::int64_t>{t.leftfval - 10, t.leftfval + 20}));
+  EXPECT_EQ(t.s->ExpandedCount(), 2);
+}
+
+TEST(Successors, ExpandTriesLUDRInOrderAndSkipsTheReversal) {
+  Steps t;
+  t.ExpandRoot();
+  EXPECT_EQ(t.s->OpenCount(), 4);
+  // From the left-middle cell after an "L": U and D (R would undo the L; no L from column 0).
+  Steps u;
+  u.s->Expand(u.left, 'L', 0);
+  EXPECT_EQ(u.s->OpenCount(), 2);
+  EXPECT_FALSE(u.s->OpenFval(u.root).has_value());
 }
 
 TEST(Solve, CancelIsSeenAtTheNextTopOfAnIteration) {
@@ -274,22 +265,6 @@ TEST(Solve, UnreachableGoalEndsAtTheMemoryBudget) {
   s.b.memorylimit = std::size_t{16} << 20;
   EXPECT_THROW(s.b.Solve(goal), EOutOfMemory);
   EXPECT_GT(s.b.stats.loops, 1000);
-  test::ExpectIdle(s.b);
-}
-
-TEST(Solve, ConsistencyErrorStopsTheSearch) {
-  Search s(4, 4, kMedium);
-  int pumps = 0;
-  s.platform.onpump = [&] {
-    if (++pumps != 3) return;
-    // Take the next node's entry out of the open set behind the search's back.
-    TmoveObj* first = s.b.ActiveListByFval->First();
-    s.b.ActiveByKey.Delete(s.b.ActiveByKey.IndexOf(NodeKey(*first)));
-  };
-  EXPECT_FALSE(s.Run());
-  EXPECT_EQ(s.b.stats.loops, 2);
-  ASSERT_EQ(s.platform.messages.size(), 1u);
-  EXPECT_EQ(s.platform.messages[0], "Potential system error, Activelistbyfval rec not found in Activelistbykey");
   test::ExpectIdle(s.b);
 }
 

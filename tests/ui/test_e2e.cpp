@@ -7,7 +7,7 @@
 #include <QTabBar>
 #include <sstream>
 
-#include "solver/OpenList.h"
+#include "solver/Search.h"
 #include "test_form_kit.h"
 
 namespace {
@@ -164,9 +164,8 @@ class EndToEndTest : public QObject {
     QVERIFY(kit.form->SolveBtn->isEnabled());
     QVERIFY(!QApplication::overrideCursor());
     QVERIFY(!b->searching);
-    QCOMPARE(b->ActiveByKey.count, 0);
-    QCOMPARE(b->Checked.count, 0);
-    QCOMPARE(b->ActiveListByFval->Count(), 0);
+    QCOMPARE(tilora::TSearch::Running(), nullptr);
+    QCOMPARE(tilora::TSearch::LiveNodes(), 0);
   }
 
  private Q_SLOTS:

@@ -12,7 +12,7 @@
 #include <sstream>
 
 #include "solver/Node.h"
-#include "solver/OpenList.h"
+#include "solver/Search.h"
 #include "test_form_kit.h"
 
 namespace {
@@ -185,9 +185,8 @@ class Storm {
     if (!toplevel) return;
     if (b->sliding || b->searching) return Fail(where, "a slide or search outlived its command");
     if (!b->dragging && !kit_.TilesOnCells()) return Fail(where, "a tile widget is off its cell");
-    if (b->ActiveByKey.count != 0 || b->Checked.count != 0 || b->ActiveListByFval->Count() != 0)
-      return Fail(where, "search containers not empty");
-    if (tilora::TNodeArena::LiveNodes() != 0) return Fail(where, "a search node outlived its search");
+    if (tilora::TSearch::Running() != nullptr) return Fail(where, "a search outlived its command");
+    if (tilora::TSearch::LiveNodes() != 0) return Fail(where, "a search node outlived its search");
   }
 
   FormKit kit_;

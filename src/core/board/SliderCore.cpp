@@ -2,16 +2,9 @@
 
 #include <stdexcept>
 
-#include "solver/OpenList.h"
-
 namespace tilora {
 
-SliderCore::SliderCore(const TemplatePanel& tmpl, int cols, int rows)
-    // The search's open set and closed set: 99991 slots (a prime), load factor 0.5, no probe
-    // statistics; keys are one byte per cell.
-    : ActiveByKey(99991, 0.5f, false, cols * rows),
-      ActiveListByFval(std::make_unique<TOpenList>()),
-      Checked(99991, 0.5f, false, cols * rows) {
+SliderCore::SliderCore(const TemplatePanel& tmpl, int cols, int rows) {
   if (cols < 2 || cols > 5 || rows < 2 || rows > 5)
     throw std::invalid_argument("board size " + std::to_string(cols) + "X" + std::to_string(rows) +
                                 " is outside 2X2 to 5X5");
@@ -55,13 +48,7 @@ SliderCore::SliderCore(const TemplatePanel& tmpl, int cols, int rows)
   usecorner = uselastmoves = uselinear = false;
 }
 
-SliderCore::~SliderCore() {
-  // The tables are empty whenever no search runs; clearing them here only matters if a board
-  // is ever dropped in the middle of one.
-  ActiveListByFval->Clear();
-  ActiveByKey.Clear();
-  Checked.Clear();
-}
+SliderCore::~SliderCore() = default;
 
 void SliderCore::MakeTarget(std::uint8_t& blank, TBoardRecs& goal) {
   const int n = ncols * nrows;

@@ -1,5 +1,5 @@
 // SliderCore: the puzzle board without any drawing. It holds the whole model of the game
-// (configuration, goal, play state, the search's containers and figures) and every operation
+// (configuration, goal, play state, the last search's figures) and every operation
 // that is not painting. The widget derives from it and mirrors the tile positions kept here.
 #pragma once
 
@@ -11,8 +11,6 @@
 #include <string_view>
 #include <vector>
 
-#include "hash/HashStr.h"
-
 namespace tilora {
 
 // One byte per cell: the tile number, 0 for the blank. goalcell uses the same type indexed by
@@ -20,7 +18,6 @@ namespace tilora {
 using TBoardRecs = std::vector<std::uint8_t>;
 
 struct TmoveObj;
-class TOpenList;
 class SliderCore;
 
 // Figures of the last search.
@@ -149,9 +146,6 @@ class SliderCore {
   std::int32_t dragx = 0, dragy = 0;
   std::int32_t dragfrom = 0;
   std::int32_t dragleft = 0, dragtop = 0;
-  THashStr ActiveByKey;
-  std::unique_ptr<TOpenList> ActiveListByFval;
-  THashStr Checked;
   TNotifyEvent OnMove;
   TNotifyEvent OnStats;
   // Raised by every move once the tile rests on its new cell and cells and blankpos show the
@@ -169,7 +163,7 @@ class SliderCore {
   bool sliding = false;
   // Set by the window when it closes: PlaySolution stops before its next move.
   bool stopplaying = false;
-  // Bytes the search may use for its nodes and containers; 0 = half the physical memory.
+  // Bytes the search may use for its nodes and tables; 0 = half the physical memory.
   std::size_t memorylimit = 0;
   // Least milliseconds between two passes of the message pump inside the search (checked every
   // 1024 iterations; the first iteration always pumps); 0 pumps at every iteration.

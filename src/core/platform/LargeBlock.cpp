@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/MappedArray.h"
+
 namespace tilora {
 
 namespace {
@@ -23,6 +25,7 @@ void* AllocLarge(std::size_t bytes) {
   }
   void* p = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
   if (p == MAP_FAILED) return nullptr;
+  detail::CountMapped(static_cast<std::ptrdiff_t>(bytes));
 #ifdef MADV_HUGEPAGE
   madvise(p, bytes, MADV_HUGEPAGE);
 #endif
@@ -32,7 +35,10 @@ void* AllocLarge(std::size_t bytes) {
 void FreeLarge(void* block, std::size_t bytes) {
   if (!block) return;
   if (bytes < kMapThreshold) std::free(block);
-  else munmap(block, bytes);
+  else {
+    munmap(block, bytes);
+    detail::CountMapped(-static_cast<std::ptrdiff_t>(bytes));
+  }
 }
 
 }  // namespace tilora

@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <thread>
 
+#include "platform/MappedArray.h"
+
 namespace tilora {
 
 namespace {
@@ -51,8 +53,9 @@ void Platform::Randomize() {
 }
 
 std::size_t Platform::HeapBytes() {
+  // malloc's own figure leaves out the search's arrays, which are mapped directly.
   const struct mallinfo2 mi = mallinfo2();
-  return mi.uordblks + mi.hblkhd;
+  return mi.uordblks + mi.hblkhd + MappedBytes();
 }
 
 }  // namespace tilora

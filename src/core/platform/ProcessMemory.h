@@ -8,7 +8,10 @@ namespace tilora {
 
 // Peak resident memory of the process since the last reset, in bytes.
 std::size_t PeakRss();
-// Starts a new peak (where the kernel allows it).
+// Starts a new peak (where the kernel allows it). The peak the parent process sees then starts
+// again too, so only benchmarks use it.
 void ResetPeakRss();
+// Resident memory of the process now, in bytes (0 when it cannot be read).
+std::size_t CurrentRss();
 
 }  // namespace tilora

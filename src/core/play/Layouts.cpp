@@ -28,9 +28,9 @@ std::string Quoted(std::string_view s) {
 
 std::string SizeList() {
   std::string list;
-  int k = 0;
-  for (const BoardSize& s : kBoardSizes) {
-    list += ++k == kBoardSizeCount ? " or " : k > 1 ? ", " : "";
+  std::size_t k = 0;
+  for (const TBoardSize& s : kBoardSizes) {
+    list += ++k == std::size(kBoardSizes) ? " or " : k > 1 ? ", " : "";
     list += std::to_string(s.cols * s.rows);
   }
   return list;
@@ -44,32 +44,8 @@ LayoutReading Failed(std::string what) {
 
 }  // namespace
 
-int SizeIndexOf(std::string_view name) {
-  for (int i = 0; i < kBoardSizeCount; ++i) {
-    const std::string_view n = kBoardSizes[i].name;
-    if (name.size() == n.size() && name[0] == n[0] && (name[1] == 'X' || name[1] == 'x') && name[2] == n[2]) return i;
-  }
-  return -1;
-}
-
-int SizeIndexWithCells(int cells) {
-  for (int i = 0; i < kBoardSizeCount; ++i)
-    if (kBoardSizes[i].cols * kBoardSizes[i].rows == cells) return i;
-  return -1;
-}
-
-int GoalIndexOf(std::string_view name) {
-  for (int g = 0; g < static_cast<int>(std::size(kGoalNames)); ++g) {
-    const std::string_view n = kGoalNames[g];
-    bool same = name.size() == n.size();
-    for (std::size_t i = 0; same && i < n.size(); ++i) {
-      const char c = name[i] >= 'A' && name[i] <= 'Z' ? static_cast<char>(name[i] - 'A' + 'a') : name[i];
-      const char d = n[i] >= 'A' && n[i] <= 'Z' ? static_cast<char>(n[i] - 'A' + 'a') : n[i];
-      same = c == d;
-    }
-    if (same) return g;
-  }
-  return -1;
+int SizeIndexOf(const TBoardSize* size) {
+  return size ? static_cast<int>(size - kBoardSizes) : -1;
 }
 
 LayoutReading ReadLayout(std::string_view text, int size) {
@@ -100,14 +76,14 @@ LayoutReading ReadLayout(std::string_view text, int size) {
 
   const int count = static_cast<int>(numbers.size());
   if (size < 0) {
-    size = SizeIndexWithCells(count);
+    size = SizeIndexOf(BoardSizeOfCells(count));
     if (size < 0)
       return Failed("it has " + std::to_string(count) + " numbers, and no board has " + std::to_string(count) +
                     " cells (a board has " + SizeList() + ")");
-  } else if (size >= kBoardSizeCount) {
+  } else if (size >= static_cast<int>(std::size(kBoardSizes))) {
     return Failed("there is no such board size");
   }
-  const BoardSize& s = kBoardSizes[size];
+  const TBoardSize& s = kBoardSizes[size];
   const int n = s.cols * s.rows;
   const std::string board = "the " + std::string(s.name) + " board";
   if (count != n)

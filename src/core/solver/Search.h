@@ -1,58 +1,61 @@
-// One run of the board's search: the node arena, the memory budget, the throttled message pump
-// and the two private steps of the search driver. Solve makes one for each search; tests use it
-// to drive single steps.
+// One run of the board's weighted best-first search. The search owns everything it works with:
+// its nodes, the open list, and the table of the configurations it has reached, which holds
+// for each its open node (the open set) and its expanded nodes, oldest first (the closed set).
+// SliderCore::Solve makes one for each search; tests and benchmarks also drive single steps
+// through it and look into its sets.
 #pragma once
 
-#include <chrono>
 #include <cstddef>
 #include <cstdint>
-#include <exception>
+#include <memory>
+#include <optional>
+#include <vector>
 
 #include "board/SliderCore.h"
-#include "solver/Node.h"
-#include "solver/OpenList.h"
 
 namespace tilora {
 
+// What a search may hold when the board sets no budget: half the physical memory.
+std::size_t DefaultSearchBudget();
+
 class TSearch {
  public:
-  explicit TSearch(SliderCore& board);
+  // A search of the board's configuration toward board.target, with the board's goal tables,
+  // weight and switches as they are now. Chooses the key width the board's size needs.
+  static std::unique_ptr<TSearch> Make(SliderCore& board);
+  virtual ~TSearch() = default;
 
-  // Makes and files the successors of a node just taken from the open list.
-  void ExpandNode(TmoveObj* node);
-  // The same with the node's key, already built by the caller.
-  void ExpandNode(TmoveObj* node, const TNodeKey& parentkey);
-  // The successor of p in which the blank travels from bc to nb by the letter; filed unless an
-  // open node of the same configuration is at least as good.
-  void AddSuccessor(TmoveObj* p, int bc, int nb, char letter);
-  // A successor's key with its way through the closed and the open set.
-  struct TProbes {
-    TNodeKey key;
-    THashStr::TProbe closed, open;
-  };
-  // A successor's key from its parent's, with its slots in both sets requested.
-  void Prime(TProbes& probes, const TNodeKey& parentkey, const TmoveObj& p, int bc, int nb);
-  // Makes the successor and files it, with its key and probes prepared.
-  void File(TmoveObj* p, int bc, int nb, char letter, TProbes& probes);
-  // The message pump at the top of an iteration.
-  void Pump();
-  // The pump while the open or the closed set grows: refiling a million entries takes tens of
-  // milliseconds, so the window's events also run in the middle of it once pumpinterval has
-  // passed. An error from a handler is held until the table is whole again (RethrowHeld).
-  void PumpWhileGrowing() noexcept;
-  void RethrowHeld();
-  // Raises EOutOfMemory when the search's memory, with the next table growth, passes the budget.
-  void CheckBudget() const;
-  // Takes the progress figures for a node.
-  void TakeFigures(const TmoveObj& node);
+  // The whole search: figures, reports, the solution played when OnStats is set. True when a
+  // goal node was taken. Errors (the memory budget among them) pass to the caller.
+  virtual bool Run() = 0;
 
-  SliderCore& b;
-  TOpenList& open() { return *b.ActiveListByFval; }
-  TNodeArena arena;
-  std::size_t budget;
-  std::int64_t iterations = 0;
-  std::chrono::steady_clock::time_point lastpump{};
-  std::exception_ptr held;
+  // The search running on this thread, for tests that look into it from a pump or a report;
+  // nullptr when none runs.
+  static TSearch* Running();
+  // Nodes of all searches on this thread that are allocated now (0 whenever none runs).
+  static std::int64_t LiveNodes();
+
+  // --- looking into the sets
+  virtual int OpenCount() const = 0;
+  virtual std::int64_t ExpandedCount() const = 0;  // entries of the closed set
+  // The f-value of the open node of a configuration.
+  virtual std::optional<std::int64_t> OpenFval(const TBoardRecs& cells) const = 0;
+  // The f-values of a configuration's entries in the closed set, oldest first.
+  virtual std::vector<std::int64_t> ExpandedFvals(const TBoardRecs& cells) const = 0;
+  // True while the configuration table grows (the pump runs in the middle of it).
+  virtual bool Growing() const = 0;
+  // Bytes the search holds now and at most so far, as its memory budget counts them.
+  virtual std::size_t MemoryBytes() const = 0;
+  virtual std::size_t PeakMemoryBytes() const = 0;
+
+  // --- single steps
+  // Files a node of the configuration as open, or as expanded, with the given f-value.
+  virtual void AddOpen(const TBoardRecs& cells, std::int64_t fval) = 0;
+  virtual void AddExpanded(const TBoardRecs& cells, std::int64_t fval) = 0;
+  // Expands a node of the configuration made by `move` (' ' for none) whose path cost is
+  // `pathcost`: its successors are made in the order L, U, R, D, the reversal skipped, and
+  // filed by the rules of the open and the closed set.
+  virtual void Expand(const TBoardRecs& cells, char move, std::int64_t pathcost) = 0;
 };
 
 }  // namespace tilora

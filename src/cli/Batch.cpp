@@ -1,0 +1,120 @@
+#include "Batch.h"
+
+#include <algorithm>
+#include <atomic>
+#include <condition_variable>
+#include <cstdio>
+#include <mutex>
+#include <new>
+#include <thread>
+#include <vector>
+
+#include "Arguments.h"
+#include "Console.h"
+#include "Output.h"
+#include "solver/Search.h"
+
+namespace tilora::cli {
+
+namespace {
+
+struct Outcome {
+  std::string out;  // the case's line on stdout
+  std::string err;  // its messages, when they were kept back for the batch's order
+  int code = 0;     // 0 solved, 1 not solved, 2 stopped on an error
+  bool stopped = false;
+};
+
+Outcome RunCase(const BatchCase& bc, const std::string& file, const RunSettings& settings, bool keepmessages) {
+  Outcome o;
+  const CaseBuffer buffer(keepmessages ? &o.err : nullptr);
+  const std::string where = Quote(file) + ":" + std::to_string(bc.line) + ": ";
+  const std::string failed = "{\"case\":" + std::to_string(bc.line) + ",\"error\":\"search stopped on an error\"}\n";
+  try {
+    const Result r = Run(bc.c, settings);
+    o.out = "{\"case\":" + std::to_string(bc.line) + "," + r.json.substr(1) + "\n";
+    o.code = r.solved ? 0 : 1;
+  } catch (const EStopped&) {
+    o.stopped = true;
+  } catch (const std::bad_alloc&) {
+    ErrorLine(where + "ran out of memory solving " + CaseName(bc.c));
+    o.out = failed;
+    o.code = 2;
+  } catch (const std::exception& e) {
+    ErrorLine(where + OneLine(e.what()));
+    o.out = failed;
+    o.code = 2;
+  }
+  return o;
+}
+
+int Combine(int code, const Outcome& o) {
+  if (o.code == 2 || code == 2) return 2;
+  return o.code == 1 || code == 1 ? 1 : 0;
+}
+
+}  // namespace
+
+int RunBatch(const std::string& file, const RunSettings& given, int jobs) {
+  const std::vector<BatchCase> cases = ReadBatchFile(file);
+  if (jobs == 0) jobs = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+  jobs = std::max(1, std::min(jobs, static_cast<int>(cases.size())));
+  RunSettings settings = given;
+  settings.processpeak = false;
+  settings.memorylimit = (given.memorylimit ? given.memorylimit : DefaultSearchBudget()) / static_cast<std::size_t>(jobs);
+
+  int code = 0;
+  if (jobs == 1) {
+    // Messages go out as they come, the case's line after them.
+    for (const BatchCase& bc : cases) {
+      const Outcome o = RunCase(bc, file, settings, false);
+      WriteOut(o.out);
+      code = Combine(code, o);
+    }
+    return code;
+  }
+
+  // Workers take the cases in order; the results are printed in the file's order as they are
+  // ready, each case's messages before its line, so the output is what one job gives.
+  std::vector<Outcome> done(cases.size());
+  std::vector<char> ready(cases.size(), 0);
+  std::mutex m;
+  std::condition_variable cv;
+  std::atomic<std::size_t> next{0};
+  std::atomic<bool>& stop = StopRequested();
+  std::vector<std::thread> workers;
+  for (int j = 0; j < jobs; ++j)
+    workers.emplace_back([&] {
+      for (std::size_t i; !stop.load() && (i = next.fetch_add(1)) < cases.size();) {
+        Outcome o = RunCase(cases[i], file, settings, true);
+        const std::lock_guard<std::mutex> lock(m);
+        done[i] = std::move(o);
+        ready[i] = 1;
+        cv.notify_all();
+      }
+    });
+  struct Join {
+    std::vector<std::thread>& workers;
+    std::atomic<bool>& stop;
+    ~Join() {
+      stop = true;
+      for (std::thread& t : workers) t.join();
+      stop = false;
+    }
+  } join{workers, stop};
+
+  for (std::size_t i = 0; i < cases.size(); ++i) {
+    Outcome o;
+    {
+      std::unique_lock<std::mutex> lock(m);
+      cv.wait(lock, [&] { return ready[i] != 0; });
+      o = std::move(done[i]);
+    }
+    std::fputs(o.err.c_str(), stderr);
+    WriteOut(o.out);
+    code = Combine(code, o);
+  }
+  return code;
+}
+
+}  // namespace tilora::cli

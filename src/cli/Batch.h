@@ -1,0 +1,16 @@
+// A batch of cases: read whole before any runs, run one after another or on several threads,
+// and printed in the order of the file, one JSON object a line.
+#pragma once
+
+#include <string>
+
+#include "Case.h"
+
+namespace tilora::cli {
+
+// jobs: cases run at once (0: one per core). Each case gets an equal share of the memory
+// budget. Returns the exit code: 2 when a case stopped on an error, else 1 when one was not
+// solved, else 0. A failed write of the output stops the batch (EWriteFailed passes on).
+int RunBatch(const std::string& file, const RunSettings& settings, int jobs);
+
+}  // namespace tilora::cli

@@ -1,0 +1,20 @@
+// Standard output written with every write checked: a full disk, a closed pipe or any other
+// failure is reported as EWriteFailed (with the system's reason), never passed over.
+#pragma once
+
+#include <stdexcept>
+#include <string>
+
+namespace tilora::cli {
+
+class EWriteFailed : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// Writes the text and pushes it out to the system at once.
+void WriteOut(const std::string& text);
+// Pushes out what is buffered and checks that everything written so far has gone out.
+void FinishOut();
+
+}  // namespace tilora::cli

@@ -1,0 +1,116 @@
+// A configuration packed into one integer: cell 0 in the most significant field, tile t as t - 1
+// and the blank as the largest code. Two packed keys compare as numbers exactly as their NodeKey
+// texts compare as unsigned bytes (tiles 1 to 24 before "E"), so the open list's tie-break is
+// one integer compare, and equal keys are equal configurations.
+//
+// Boards of up to 16 cells use four bits a cell in 64 bits; the 5X5 board uses five bits a cell
+// in 128 bits, stored as two 64-bit halves so that a key needs no 16-byte alignment.
+#pragma once
+
+#include <cstdint>
+
+namespace tilora {
+
+__extension__ typedef unsigned __int128 TUint128;
+
+struct TKey64 {
+  using Int = std::uint64_t;
+  static constexpr int kBits = 4;
+  static constexpr int kMaxCells = 16;
+  static constexpr unsigned kBlankCode = 15;
+  std::uint64_t v = 0;
+
+  static int Shift(int cell) { return 64 - kBits * (cell + 1); }
+  Int get() const { return v; }
+  void set(Int x) { v = x; }
+  friend bool operator==(TKey64 a, TKey64 b) { return a.v == b.v; }
+  friend bool operator<(TKey64 a, TKey64 b) { return a.v < b.v; }
+  bool empty() const { return v == 0; }
+  // The configuration's home in a table of 4-slot lines: the tiles in reading order (the
+  // blank left out) and the blank's group of four cells choose the line, the blank's place in
+  // its group the slot. A move left or right keeps the tiles' order and, within a row of four,
+  // the group, so a configuration and its sideways neighbours share a cache line.
+  std::uint64_t Hash() const {
+    // Only the blank's field has all four bits set (a key without one is spread as it is).
+    const std::uint64_t ones = v & (v >> 1) & (v >> 2) & (v >> 3) & 0x1111111111111111ULL;
+    const int s = ones ? __builtin_ctzll(ones) : 60;  // the blank's field starts at bit s
+    const std::uint64_t below = v & ((std::uint64_t{1} << s) - 1);
+    const std::uint64_t above = s + 4 < 64 ? (v >> (s + 4)) << s : 0;
+    const unsigned cell = static_cast<unsigned>(60 - s) / 4;
+    std::uint64_t x = (above | below) ^ (std::uint64_t{cell >> 2} << 62);
+    x ^= x >> 32;
+    x *= 0xd6e8feb86659fd93ULL;
+    x ^= x >> 32;
+    x *= 0xd6e8feb86659fd93ULL;
+    x ^= x >> 32;
+    return (x << 2) | (cell & 3);
+  }
+};
+
+struct TKey128 {
+  using Int = TUint128;
+  static constexpr int kBits = 5;
+  static constexpr int kMaxCells = 25;
+  static constexpr unsigned kBlankCode = 31;
+  std::uint64_t hi = 0, lo = 0;
+
+  static int Shift(int cell) { return 128 - kBits * (cell + 1); }
+  Int get() const { return (static_cast<TUint128>(hi) << 64) | lo; }
+  void set(Int x) {
+    hi = static_cast<std::uint64_t>(x >> 64);
+    lo = static_cast<std::uint64_t>(x);
+  }
+  friend bool operator==(TKey128 a, TKey128 b) { return a.hi == b.hi && a.lo == b.lo; }
+  friend bool operator<(TKey128 a, TKey128 b) { return a.hi != b.hi ? a.hi < b.hi : a.lo < b.lo; }
+  bool empty() const { return (hi | lo) == 0; }
+  std::uint64_t Hash() const {
+    std::uint64_t x = hi * 0x9e3779b97f4a7c15ULL ^ lo;
+    x ^= x >> 32;
+    x *= 0xd6e8feb86659fd93ULL;
+    x ^= x >> 32;
+    x *= 0xd6e8feb86659fd93ULL;
+    x ^= x >> 32;
+    return x;
+  }
+};
+
+// Packing and unpacking for one key type.
+template <class Key>
+struct TKeyCodec {
+  using Int = typename Key::Int;
+  static constexpr unsigned kMask = (1u << Key::kBits) - 1;
+
+  static unsigned Code(std::uint8_t tile) { return tile ? tile - 1u : Key::kBlankCode; }
+  static std::uint8_t Tile(unsigned code) { return code == Key::kBlankCode ? 0 : static_cast<std::uint8_t>(code + 1); }
+
+  static Key Pack(const std::uint8_t* cells, int n) {
+    Int x = 0;
+    for (int i = 0; i < n; ++i) x |= static_cast<Int>(Code(cells[i])) << Key::Shift(i);
+    Key k;
+    k.set(x);
+    return k;
+  }
+  // Fills cells[0..n) and returns the blank's cell.
+  static int Unpack(Key k, int n, std::uint8_t* cells) {
+    const Int x = k.get();
+    int blank = 0;
+    for (int i = 0; i < n; ++i) {
+      const unsigned code = static_cast<unsigned>(x >> Key::Shift(i)) & kMask;
+      cells[i] = Tile(code);
+      if (code == Key::kBlankCode) blank = i;
+    }
+    return blank;
+  }
+  // The key after the tile in cell `from` slid into the blank in cell `to`.
+  static Key Slide(Key k, int to, int from, std::uint8_t tile) {
+    const Int code = Code(tile);
+    Int x = k.get();
+    x ^= (code ^ Key::kBlankCode) << Key::Shift(to);
+    x ^= (code ^ Key::kBlankCode) << Key::Shift(from);
+    Key r;
+    r.set(x);
+    return r;
+  }
+};
+
+}  // namespace tilora

@@ -1,0 +1,373 @@
+// The search for one key width (64-bit keys up to 16 cells, 128-bit keys for 5X5).
+//
+// Each iteration takes the open list's first entry that still stands for an open node, files
+// that node among the expanded nodes of its configuration, and makes its successors. A
+// successor is first compared with the oldest expanded node of its configuration, which leaves
+// the closed set when the successor's f-value is strictly smaller; then with the configuration's
+// open node: an open node at least as good keeps its place and the successor is dropped (it is
+// never allocated), a worse one is replaced. Nodes stay allocated while a search runs once they
+// are expanded (they may be parents); replaced open nodes are reused at once.
+#pragma once
+
+#include <chrono>
+#include <cstddef>
+#include <cstdint>
+#include <exception>
+#include <string>
+#include <unistd.h>
+#include <utility>
+
+#include "board/SliderCore.h"
+#include "platform/Platform.h"
+#include "solver/Evaluator.h"
+#include "solver/MemoryBudget.h"
+#include "solver/OpenBuckets.h"
+#include "solver/PackedKey.h"
+#include "solver/Search.h"
+#include "solver/SearchNodes.h"
+#include "solver/StateTable.h"
+
+namespace tilora {
+
+namespace detail {
+void SetRunning(TSearch* s);
+}  // namespace detail
+
+template <class Key>
+class TPackedSearch final : public TSearch {
+  using Codec = TKeyCodec<Key>;
+  using Table = TStateTable<Key>;
+  using Record = typename Table::Record;
+  using Heap = TOpenBuckets<Key>;
+
+ public:
+  explicit TPackedSearch(SliderCore& board)
+      : b_(board),
+        eval_(board),
+        n_(board.Cells()),
+        weight_(eval_.weight()),
+        budget_(board.memorylimit ? board.memorylimit : DefaultSearchBudget()),
+        nodes_(budget_),
+        table_(budget_, &PumpWhileGrowing, this),
+        heap_(budget_) {
+    for (int i = 0; i < n_; ++i) {
+      col_[i] = static_cast<std::uint8_t>(board.colof[i]);
+      row_[i] = static_cast<std::uint8_t>(board.rowof[i]);
+    }
+  }
+
+  bool Run() override {
+    struct Running {
+      explicit Running(TSearch* s) { detail::SetRunning(s); }
+      ~Running() { detail::SetRunning(nullptr); }
+    } running(this);
+    SliderCore& b = b_;
+    TStatsrec& s = b.stats;
+
+    std::uint8_t cells[TEvaluator::kMaxCells];
+    for (int i = 0; i < n_; ++i) cells[i] = b.cells[i];
+    const Key rootkey = Codec::Pack(cells, n_);
+    const std::int32_t dist = eval_.ManhattanSum(cells);
+    const std::int32_t own = dist + eval_.Extra(cells, dist);
+    const std::uint32_t root = nodes_.Allocate();
+    nodes_[root] = TSearchNode{TEvaluator::PathCost(own, 0), kNoNode, kNoNode, 0, static_cast<std::uint16_t>(own),
+                               static_cast<std::uint8_t>(dist), ' '};
+
+    s.activecount = s.maxactive = s.maxchecked = s.maxdepth = 0;
+    s.starttime = Now();
+    s.curdist = 0;
+    s.curfval = 0;
+    s.loops = 0;
+    s.solutionlength = 0;
+    s.starttext = SliderCore::CellsToText(b.cells);
+    s.targettext = SliderCore::CellsToText(b.target);
+    s.solutionsteps.clear();
+
+    table_.FindOrAdd(rootkey).open = root;
+    heap_.Push(eval_.Fval(own, 0), rootkey);
+    open_ = 1;
+
+    bool result = false;
+    while (open_ > 0 && b.Tag == 0) {
+      Pump();
+      Record* rec = TakeFirst();
+      if (!rec) break;
+      const Key key = heap_.top().key;
+      heap_.Pop();
+      const std::uint32_t ni = rec->open;
+      rec->open = kNoNode;
+      --open_;
+      if (heap_.size() > 0) table_.Prefetch(heap_.top().key);
+
+      if (nodes_[ni].dist == 0) {
+        result = true;
+        b.searching = false;
+        s.stoptime = Now();
+        const std::string path = MovePath(ni);
+        s.solutionlength = static_cast<std::int32_t>(path.size());
+        if (b.OnStats) {
+          TakeFigures(nodes_[ni]);
+          b.PlaySolution(path);
+          b.OnStats(b);
+        }
+        heap_.Clear();
+        open_ = 0;
+        break;
+      }
+      ++s.loops;
+      if (s.loops % 1024 == 0 && b.OnStats) {
+        TakeFigures(nodes_[ni]);
+        s.stoptime = Now();
+        b.OnStats(b);
+        rec = table_.Find(key);  // a report runs outside code; look the record up again
+      }
+      // Filed before its successors are made: none of them has its configuration, and nothing
+      // reads the closed set in between.
+      AddToExpanded(*rec, ni);
+      ExpandNode(ni, key);
+      RethrowHeld();
+    }
+    return result;
+  }
+
+  int OpenCount() const override { return open_; }
+  std::int64_t ExpandedCount() const override { return static_cast<std::int64_t>(expanded_); }
+  bool Growing() const override { return table_.growing(); }
+  std::size_t MemoryBytes() const override { return budget_.used(); }
+  std::size_t PeakMemoryBytes() const override { return budget_.peak(); }
+
+  std::optional<std::int64_t> OpenFval(const TBoardRecs& cells) const override {
+    const Record* r = table_.Find(Codec::Pack(cells.data(), n_));
+    if (!r || r->open == kNoNode) return std::nullopt;
+    return nodes_[r->open].Fval(weight_);
+  }
+
+  std::vector<std::int64_t> ExpandedFvals(const TBoardRecs& cells) const override {
+    std::vector<std::int64_t> f;
+    const Record* r = table_.Find(Codec::Pack(cells.data(), n_));
+    if (!r || r->expanded == kNoNode) return f;
+    std::uint32_t i = r->expanded;
+    do {
+      i = nodes_[i].next;
+      f.push_back(nodes_[i].Fval(weight_));
+    } while (i != r->expanded);
+    return f;
+  }
+
+  void AddOpen(const TBoardRecs& cells, std::int64_t fval) override {
+    const Key k = Codec::Pack(cells.data(), n_);
+    Record& r = table_.FindOrAdd(k);
+    if (r.open != kNoNode) return;
+    const std::uint32_t ni = MakeNode(cells, fval);
+    r.open = ni;
+    heap_.Push(fval, k);
+    ++open_;
+  }
+
+  void AddExpanded(const TBoardRecs& cells, std::int64_t fval) override {
+    const std::uint32_t ni = MakeNode(cells, fval);
+    AddToExpanded(table_.FindOrAdd(Codec::Pack(cells.data(), n_)), ni);
+  }
+
+  void Expand(const TBoardRecs& cells, char move, std::int64_t pathcost) override {
+    const std::int32_t dist = eval_.ManhattanSum(cells.data());
+    const std::int32_t own = dist + eval_.Extra(cells.data(), dist);
+    const std::uint32_t ni = nodes_.Allocate();
+    nodes_[ni] = TSearchNode{pathcost, kNoNode, kNoNode, 0, static_cast<std::uint16_t>(own),
+                             static_cast<std::uint8_t>(dist), static_cast<std::uint8_t>(move)};
+    ExpandNode(ni, Codec::Pack(cells.data(), n_));
+  }
+
+ private:
+  // The record of the open list's first entry that still stands for an open node (entries of
+  // replaced or taken nodes are dropped on the way); nullptr when there is none.
+  Record* TakeFirst() {
+    while (heap_.size() > 0) {
+      const auto e = heap_.top();
+      Record* r = table_.Find(e.key);
+      if (r && r->open != kNoNode && nodes_[r->open].Fval(weight_) == e.fval) return r;
+      heap_.Pop();
+    }
+    return nullptr;
+  }
+
+  std::uint32_t MakeNode(const TBoardRecs& cells, std::int64_t fval) {
+    const std::uint32_t ni = nodes_.Allocate();
+    nodes_[ni] = TSearchNode{fval, kNoNode, kNoNode, 0, 0, static_cast<std::uint8_t>(eval_.ManhattanSum(cells.data())),
+                             ' '};
+    return ni;
+  }
+
+  // Appends a node to its configuration's ring of expanded nodes (the record names the newest,
+  // whose `next` is the oldest).
+  void AddToExpanded(Record& r, std::uint32_t ni) {
+    if (r.expanded == kNoNode) {
+      nodes_[ni].next = ni;
+    } else {
+      nodes_[ni].next = nodes_[r.expanded].next;
+      nodes_[r.expanded].next = ni;
+    }
+    r.expanded = ni;
+    ++expanded_;
+  }
+
+  static bool Reverses(std::uint8_t before, char letter) {
+    return (before == 'L' && letter == 'R') || (before == 'R' && letter == 'L') || (before == 'U' && letter == 'D') ||
+           (before == 'D' && letter == 'U');
+  }
+
+  struct Successor {
+    Key key;
+    std::int64_t fval, pathcost;
+    std::int32_t own, dist;
+    int nb;  // the cell the blank enters
+    char move;
+  };
+
+  void ExpandNode(std::uint32_t pi, Key key) {
+    std::uint8_t c[TEvaluator::kMaxCells];
+    const int bc = Codec::Unpack(key, n_, c);
+    const TSearchNode p = nodes_[pi];
+    Successor next[4];
+    int k = 0;
+    const auto consider = [&](bool possible, int nb, char letter) {
+      if (!possible || Reverses(p.move, letter)) return;
+      Successor& x = next[k++];
+      x.key = Codec::Slide(key, bc, nb, c[nb]);
+      x.move = letter;
+      x.nb = nb;
+      table_.Prefetch(x.key);
+    };
+    consider(col_[bc] > 0, bc - 1, 'L');
+    consider(row_[bc] > 0, bc - b_.ncols, 'U');
+    consider(col_[bc] < b_.ncols - 1, bc + 1, 'R');
+    consider(row_[bc] < b_.nrows - 1, bc + b_.ncols, 'D');
+    // The figures while the slots are on their way.
+    if (eval_.extras()) eval_.Prepare(c, prepared_);
+    for (int i = 0; i < k; ++i) {
+      Successor& x = next[i];
+      x.dist = eval_.MovedDist(p.dist, c[x.nb], bc, x.nb);
+      x.own = x.dist + (eval_.extras() ? eval_.SuccessorExtra(prepared_, bc, x.nb, x.dist) : 0);
+      x.fval = eval_.Fval(x.own, p.pathcost);
+      x.pathcost = TEvaluator::PathCost(x.own, p.pathcost);
+    }
+    for (int i = 0; i < k; ++i) File(next[i], pi, p.depth + 1);
+  }
+
+  void File(const Successor& x, std::uint32_t parent, std::int32_t depth) {
+    Record& r = table_.FindOrAdd(x.key);
+    if (r.expanded != kNoNode) {
+      // The oldest expanded node of the configuration leaves the closed set for a strictly
+      // better successor; it stays allocated (its children name it). Reopened either way.
+      const std::uint32_t tail = r.expanded;
+      const std::uint32_t front = nodes_[tail].next;
+      if (x.fval < nodes_[front].Fval(weight_)) {
+        if (front == tail) r.expanded = kNoNode;
+        else nodes_[tail].next = nodes_[front].next;
+        --expanded_;
+      }
+    }
+    if (r.open != kNoNode) {
+      if (nodes_[r.open].Fval(weight_) <= x.fval) return;  // the open node is at least as good
+      nodes_.Release(r.open);  // its list entry no longer matches and is passed over
+    } else {
+      ++open_;
+    }
+    const std::uint32_t ni = nodes_.Allocate();
+    nodes_[ni] = TSearchNode{x.pathcost, parent, kNoNode, depth, static_cast<std::uint16_t>(x.own),
+                             static_cast<std::uint8_t>(x.dist), static_cast<std::uint8_t>(x.move)};
+    r.open = ni;
+    heap_.Push(x.fval, x.key);
+    if (heap_.size() > 2 * static_cast<std::size_t>(open_) + 4096) SweepOpenList();
+  }
+
+  // Drops the list entries that no longer stand for an open node, and all but one of equal
+  // entries (a configuration reopened at an f-value it had before), so the list keeps one entry
+  // per open node. An open node's `next` field is free and marks the node already kept.
+  void SweepOpenList() {
+    constexpr std::uint32_t kKept = kNoNode - 1;
+    heap_.Sweep([&](const typename Heap::Entry& e) {
+      const Record* r = table_.Find(e.key);
+      if (!r || r->open == kNoNode) return false;
+      TSearchNode& nd = nodes_[r->open];
+      if (nd.Fval(weight_) != e.fval || nd.next == kKept) return false;
+      nd.next = kKept;
+      return true;
+    });
+    heap_.Sweep([&](const typename Heap::Entry& e) {
+      nodes_[table_.Find(e.key)->open].next = kNoNode;
+      return true;
+    });
+  }
+
+  std::string MovePath(std::uint32_t ni) const {
+    std::string path;
+    for (std::uint32_t i = ni; nodes_[i].parent != kNoNode; i = nodes_[i].parent) path += static_cast<char>(nodes_[i].move);
+    return std::string(path.rbegin(), path.rend());
+  }
+
+  void TakeFigures(const TSearchNode& nd) {
+    TStatsrec& s = b_.stats;
+    s.activecount = open_;
+    s.curdist = nd.dist;
+    s.curfval = nd.Fval(weight_);
+    if (s.activecount > s.maxactive) s.maxactive = s.activecount;
+    if (static_cast<std::int64_t>(expanded_) > s.maxchecked) s.maxchecked = static_cast<std::int32_t>(expanded_);
+    if (nd.depth > s.maxdepth) s.maxdepth = nd.depth;
+  }
+
+  void Pump() {
+    // One idle pass of the window's message pump costs more than an expansion, so after the
+    // first iteration the pump runs only when pumpinterval milliseconds have passed; the clock
+    // is read every 1024 iterations. The Tag test stays at every iteration.
+    const std::int64_t it = iterations_++;
+    if (b_.pumpinterval <= 0) {
+      ProcessMessages();
+      return;
+    }
+    if (it != 0 && (it & 1023) != 0) return;
+    const auto now = std::chrono::steady_clock::now();
+    if (it == 0 || now - lastpump_ >= std::chrono::milliseconds(b_.pumpinterval)) {
+      ProcessMessages();
+      lastpump_ = std::chrono::steady_clock::now();
+    }
+  }
+
+  // The pump while the table grows: refiling millions of records takes tens of milliseconds, so
+  // the window's events also run in the middle of it. An error from a handler is held until the
+  // table is whole again.
+  static void PumpWhileGrowing(void* self) noexcept {
+    auto* s = static_cast<TPackedSearch*>(self);
+    if (s->held_) return;
+    const auto now = std::chrono::steady_clock::now();
+    if (s->b_.pumpinterval > 0 && now - s->lastpump_ < std::chrono::milliseconds(s->b_.pumpinterval)) return;
+    try {
+      ProcessMessages();
+    } catch (...) {
+      s->held_ = std::current_exception();
+    }
+    s->lastpump_ = std::chrono::steady_clock::now();
+  }
+
+  void RethrowHeld() {
+    if (held_) std::rethrow_exception(std::exchange(held_, nullptr));
+  }
+
+  SliderCore& b_;
+  const TEvaluator eval_;
+  const int n_;
+  const std::int64_t weight_;
+  std::uint8_t col_[TEvaluator::kMaxCells] = {}, row_[TEvaluator::kMaxCells] = {};
+  TMemoryBudget budget_;
+  TNodeStore nodes_;
+  Table table_;
+  Heap heap_;
+  int open_ = 0;
+  std::size_t expanded_ = 0;
+  std::int64_t iterations_ = 0;
+  std::chrono::steady_clock::time_point lastpump_{};
+  std::exception_ptr held_;
+  TEvaluator::TPrepared prepared_;
+};
+
+}  // namespace tilora
