@@ -169,10 +169,7 @@ class GameTimerTest : public QObject {
     else if (start == "goal") kit.Choose(f->TargetRgrp, 2);
     else if (start == "setup") {
       kit.Choose(f->PlayModeGrp, 1);
-      QWidget* t = kit.Board()->tiles[1];
-      const QPoint at = t->mapTo(f, t->rect().center());
-      QTest::mousePress(kit.Win(), Qt::LeftButton, {}, at);
-      QTest::mouseRelease(kit.Win(), Qt::LeftButton, {}, at);
+      kit.DragTile(1, 1);
     }
     QCOMPARE(TimeText(), QStringLiteral("Time 0:00"));
     QCOMPARE(Timer().Game().Now(), tilora::GameTally::State::Waiting);

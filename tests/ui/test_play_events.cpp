@@ -116,13 +116,7 @@ class PlayEventsTest : public QObject {
 
   void setupExchange() {
     kit.Choose(kit.form->PlayModeGrp, 1);
-    QWidget* t1 = kit.Board()->tiles[1];
-    QWidget* t2 = kit.Board()->tiles[2];
-    const QPoint from = t1->mapTo(kit.form.get(), t1->rect().center());
-    const QPoint to = t2->mapTo(kit.form.get(), t2->rect().center());
-    QTest::mousePress(kit.Win(), Qt::LeftButton, {}, from);
-    QTest::mouseMove(kit.Win(), to);
-    QTest::mouseRelease(kit.Win(), Qt::LeftButton, {}, to);
+    kit.DragTile(1, 2);
     QCOMPARE(Text(log), Text(Log{"replaced setup"}));
   }
 

@@ -137,10 +137,7 @@ class UndoTest : public QObject {
     else if (action == "pasted layout") kit.form->comforts->layouts->Take("(1,2,3,4,5,6,7,8,9,10,11,12,13,0,14,15)");
     else if (action == "setup exchange") {
       kit.Choose(f->PlayModeGrp, 1);
-      QWidget* t1 = kit.Board()->tiles[1];
-      const QPoint at = t1->mapTo(f, t1->rect().center());
-      QTest::mousePress(kit.Win(), Qt::LeftButton, {}, at);
-      QTest::mouseRelease(kit.Win(), Qt::LeftButton, {}, at);
+      kit.DragTile(1, 1);
       kit.Choose(f->PlayModeGrp, 0);
     }
     QTRY_VERIFY(!f->MovesUnderWay());
