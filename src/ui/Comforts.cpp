@@ -15,13 +15,14 @@ Comforts::Comforts(TForm1& form) : moves(form), form_(form) {
   keyboard = std::make_unique<KeyboardPlay>(form_, moves);
   layouts = std::make_unique<LayoutTransfer>(form_);
   timer = std::make_unique<GameTimer>(form_);
+  scaling = std::make_unique<BoardScaling>(form_);
 }
 
 Comforts::~Comforts() = default;
 
-void Comforts::Restore(QSettings&) {}
+void Comforts::Restore(QSettings& settings) { scaling->Restore(settings); }
 
-void Comforts::Store(QSettings&) {}
+void Comforts::Store(QSettings& settings) { scaling->Store(settings); }
 
 void Comforts::PositionReplaced(PositionChange why) {
   if (why == PositionChange::NewSize && form_.board) AttachBoard(*form_.board);
@@ -31,6 +32,7 @@ void Comforts::AttachBoard(TSliderBoard& board) {
   moves.Attach(board);
   keyboard->Attach(board);
   layouts->Attach(board);
+  scaling->Apply();
   ChainFocus();
 }
 

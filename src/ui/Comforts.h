@@ -8,6 +8,7 @@
 
 class QSettings;
 
+#include "BoardScaling.h"
 #include "GameTimer.h"
 #include "KeyboardPlay.h"
 #include "LayoutTransfer.h"
@@ -32,6 +33,7 @@ class Comforts : public QObject {
   std::unique_ptr<KeyboardPlay> keyboard;
   std::unique_ptr<LayoutTransfer> layouts;
   std::unique_ptr<GameTimer> timer;
+  std::unique_ptr<BoardScaling> scaling;
 
   // The features' own settings between runs.
   void Restore(QSettings& settings);

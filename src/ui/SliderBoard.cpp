@@ -27,8 +27,6 @@ tilora::TMouseButton ToButton(Qt::MouseButton b) {
   }
 }
 
-constexpr int kBevel = 4;
-
 }  // namespace
 
 TSliderBoard::TSliderBoard(QWidget* templatepanel, int cols, int rows)
@@ -84,6 +82,12 @@ void TSliderBoard::paintEvent(QPaintEvent* event) {
   p.drawRect(frame);
 }
 
+void TSliderBoard::SizeChanged() {
+  setGeometry(boardleft, boardtop, boardwidth, boardheight);
+  for (TTilePanel* w : tiles)
+    if (w) w->resize(tilesize, tilesize);
+}
+
 void TSliderBoard::BringToFront(int t) {
   if (t >= 1 && t < static_cast<int>(tiles.size()) && tiles[t]) tiles[t]->raise();
 }
@@ -97,11 +101,11 @@ void TTilePanel::paintEvent(QPaintEvent*) {
   const QPalette& pal = palette();
   const QRect r = rect();
   p.fillRect(r, pal.color(QPalette::Button));
-  // Two raised bevels, the outer and the inner one, each kBevel pixels wide: light on the top and
+  // Two raised bevels, the outer and the inner one, each bevel pixels wide: light on the top and
   // left edges, dark on the bottom and right.
   const QColor light = pal.color(QPalette::Light);
   const QColor dark = pal.color(QPalette::Dark);
-  for (int i = 0; i < 2 * kBevel; ++i) {
+  for (int i = 0; i < 2 * board_->bevel; ++i) {
     const QRect e = r.adjusted(i, i, -i, -i);
     p.setPen(light);
     p.drawLine(e.topLeft(), e.topRight());

@@ -22,6 +22,8 @@ class TSliderBoard : public QFrame, public tilora::SliderCore {
 
   // tiles[t] is the widget of tile t for t = 1 to n - 1; entry 0 stays empty.
   std::vector<TTilePanel*> tiles;
+  // Width of each of a tile's two bevels, in pixels.
+  int bevel = 4;
   // Where a click on a tile goes: OnTileClick when the window has set it, TileClick otherwise.
   std::function<void(int tile)> OnTileClick;
   void ClickTile(int tile) {
@@ -34,6 +36,7 @@ class TSliderBoard : public QFrame, public tilora::SliderCore {
   void RepaintBoard() override;
   void ColourChanged() override;
   void BringToFront(int tile) override;
+  void SizeChanged() override;
 
  protected:
   // With the keyboard focus, a dashed frame inside the empty cell, where the arrow keys act.

@@ -69,6 +69,7 @@ class SettingsTest : public QObject {
     f->HeuristicsBox->item(2)->setCheckState(Qt::Checked);
     f->UpDown1->setValue(55);
     f->comforts->timer->Records().Offer("3X3 Spiral", 83000, 45);
+    f->comforts->scaling->SetOn(true);
     f->resize(900, 700);
     const QRect geometry = f->geometry();
     ProgramSettings(File()).Store(*f);
@@ -81,6 +82,8 @@ class SettingsTest : public QObject {
     QCOMPARE(kit.Board()->usecorner, true);
     QCOMPARE(kit.Board()->playmode, 1);
     QCOMPARE(kit.form->comforts->timer->Records().Find("3X3 Spiral").moves, 45);
+    QVERIFY(kit.form->comforts->scaling->On());
+    QCOMPARE(kit.Board()->tilesize, (289 + 62) / 5);  // the board grown with the window
     // The memo as a change of size leaves it, in setup mode too: the parity line.
     QCOMPARE(kit.Memo(), std::vector<std::string>{"Parity for current boardsize and target is 1"});
   }
@@ -115,6 +118,7 @@ class SettingsTest : public QObject {
     QCOMPARE(f->HeuristicsBox->item(0)->checkState(), Qt::Unchecked);
     QCOMPARE(f->UpDown1->value(), 20);
     QCOMPARE(f->size(), QSize(820, 638));
+    QVERIFY(!f->comforts->scaling->On());
     const auto& records = f->comforts->timer->Records().Entries();
     QCOMPARE(records.size(), std::size_t{1});
     QCOMPARE(records.begin()->first, std::string("4X4 Standard"));

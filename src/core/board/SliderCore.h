@@ -116,6 +116,9 @@ class SliderCore {
   void PlaceAllTiles();
   // Takes a configuration of the board's size: its cells, the blank's cell and every tile placed.
   void SetLayout(const TBoardRecs& layout);
+  // A new tile edge in pixels (at least 1): the board's size follows and every tile is placed on
+  // its cell. Nothing may be sliding or dragged meanwhile (false then, and nothing changes).
+  bool SetTileSize(int size);
 
   int Cells() const { return ncols * nrows; }
 
@@ -177,6 +180,7 @@ class SliderCore {
   virtual void RepaintTile(int /*tile*/) {}
   virtual void RepaintBoard() {}
   virtual void ColourChanged() {}
+  virtual void SizeChanged() {}  // tilesize, boardwidth and boardheight changed
   virtual void BringToFront(int /*tile*/) {}
 
  private:
