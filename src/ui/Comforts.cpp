@@ -16,6 +16,7 @@ Comforts::Comforts(TForm1& form) : moves(form), form_(form) {
   layouts = std::make_unique<LayoutTransfer>(form_);
   timer = std::make_unique<GameTimer>(form_);
   scaling = std::make_unique<BoardScaling>(form_);
+  access = std::make_unique<BoardAccess>(form_);
 }
 
 Comforts::~Comforts() = default;
@@ -33,6 +34,7 @@ void Comforts::AttachBoard(TSliderBoard& board) {
   keyboard->Attach(board);
   layouts->Attach(board);
   scaling->Apply();
+  access->Attach(board);
   ChainFocus();
 }
 

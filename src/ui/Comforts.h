@@ -8,6 +8,7 @@
 
 class QSettings;
 
+#include "BoardAccess.h"
 #include "BoardScaling.h"
 #include "GameTimer.h"
 #include "KeyboardPlay.h"
@@ -34,6 +35,7 @@ class Comforts : public QObject {
   std::unique_ptr<LayoutTransfer> layouts;
   std::unique_ptr<GameTimer> timer;
   std::unique_ptr<BoardScaling> scaling;
+  std::unique_ptr<BoardAccess> access;
 
   // The features' own settings between runs.
   void Restore(QSettings& settings);
