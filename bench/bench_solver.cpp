@@ -209,6 +209,42 @@ void BM_Growth(benchmark::State& state) {
 }
 BENCHMARK(BM_Growth)->Arg(100)->Arg(50)->Arg(35)->Arg(25)->Arg(20)->Arg(15)->ArgName("weight")->Unit(benchmark::kMillisecond)->Iterations(1);
 
+// Thousands of tiny searches: 3X3 boards 12 random moves from the goal, each solved on its own
+// board, so what a search costs before and after it runs shows.
+void BM_TinySearches(benchmark::State& state) {
+  BenchPlatform platform;
+  std::mt19937 rng(2026);
+  std::vector<std::vector<int>> boards;
+  for (int i = 0; i < 5000; ++i) {
+    std::vector<int> c = {1, 2, 3, 4, 5, 6, 7, 8, 0};
+    int b = 8, last = -1;
+    for (int made = 0; made < 12;) {
+      const int d = static_cast<int>(rng() % 4);
+      const int nb = d == 0 ? (b % 3 ? b - 1 : -1) : d == 1 ? (b >= 3 ? b - 3 : -1) : d == 2 ? (b % 3 < 2 ? b + 1 : -1) : (b < 6 ? b + 3 : -1);
+      if (nb < 0 || nb == last) continue;
+      std::swap(c[static_cast<std::size_t>(b)], c[static_cast<std::size_t>(nb)]);
+      last = b;
+      b = nb;
+      ++made;
+    }
+    boards.push_back(c);
+  }
+  std::int64_t searches = 0;
+  for (auto _ : state) {
+    for (const auto& c : boards) {
+      SliderCore board(TemplatePanel{}, 3, 3);
+      Setup(board, c, false, 5);
+      std::uint8_t blank = 0;
+      TBoardRecs goal;
+      board.MakeTarget(blank, goal);
+      if (board.cells != goal) board.Solve(goal);
+      ++searches;
+    }
+  }
+  state.counters["searches_per_s"] = benchmark::Counter(static_cast<double>(searches), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_TinySearches)->Unit(benchmark::kMillisecond);
+
 // A deep greedy search: a 50-move scramble at weight 30000 beside the same board at weight 100.
 const std::vector<int> kScramble50 = {2, 5, 3, 4, 9, 0, 1, 15, 6, 11, 7, 8, 13, 12, 10, 14};
 void BM_Greedy(benchmark::State& state) {

@@ -1,5 +1,6 @@
 // tilora-solve's command line: bad inputs, the window's checks in order, output and exit codes.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <signal.h>
 #include <unistd.h>
@@ -32,8 +33,10 @@ std::string Slurp(const std::string& path) {
   return ss.str();
 }
 
-// Runs the program through the shell with `tail` after the arguments (a redirection, a limit).
+// Runs the program through the shell, with `before` ahead of it (a limit) and `after` behind its
+// arguments (a redirection).
 Outcome Shell(const std::string& before, const std::vector<std::string>& args, const std::string& after) {
+  // ctest runs the tests of this file in parallel processes: one file per process and call.
   static int calls = 0;
   const std::string errfile =
       testing::TempDir() + "tilora_cli_sherr_" + std::to_string(getpid()) + "_" + std::to_string(++calls) + ".txt";
@@ -90,26 +93,7 @@ std::string WriteBatch(const std::string& name, const std::string& text) {
   return file;
 }
 
-Outcome Solve(const std::vector<std::string>& args) {
-  // ctest runs the tests of this file in parallel processes: one file per process and call.
-  static int calls = 0;
-  const std::string errfile =
-      testing::TempDir() + "tilora_cli_err_" + std::to_string(getpid()) + "_" + std::to_string(++calls) + ".txt";
-  std::string cmd = Quote(TILORA_SOLVE_PATH);
-  for (const std::string& a : args) cmd += " " + Quote(a);
-  cmd += " 2>" + Quote(errfile);
-  Outcome o;
-  FILE* p = popen(cmd.c_str(), "r");
-  if (!p) return o;
-  char buf[4096];
-  std::size_t n;
-  while ((n = fread(buf, 1, sizeof buf, p)) > 0) o.out.append(buf, n);
-  const int status = pclose(p);
-  o.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  o.err = Slurp(errfile);
-  std::remove(errfile.c_str());
-  return o;
-}
+Outcome Solve(const std::vector<std::string>& args) { return Shell("", args, ""); }
 
 const std::string kKorf1 = "(13,6,8,12,15,14,0,10,11,7,4,5,9,1,3,2)";
 
@@ -336,16 +320,29 @@ TEST(Cli, JobsGiveTheSameOutputAsOneJob) {
   for (const std::string& f : {good, budget, bad}) std::remove(f.c_str());
 }
 
+// Runs the program and returns the peak resident memory the system reports to its parent.
+long ChildPeakKb(const std::vector<std::string>& args) {
+  const pid_t child = fork();
+  if (child == 0) {
+    if (!freopen("/dev/null", "w", stdout) || !freopen("/dev/null", "w", stderr)) _exit(99);
+    std::vector<char*> argv{const_cast<char*>(TILORA_SOLVE_PATH)};
+    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    execv(TILORA_SOLVE_PATH, argv.data());
+    _exit(98);
+  }
+  int status = 0;
+  rusage usage{};
+  if (wait4(child, &status, 0, &usage) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return -1;
+  return usage.ru_maxrss;
+}
+
 // A batch never resets the process's peak: what the parent sees is what the batch held.
 TEST(Cli, ABatchLeavesThePeakMemoryToTheParent) {
   const std::string file = WriteBatch("peak", "4X4\tstandard\t25\tnone\t(13,6,8,12,15,14,0,10,11,7,4,5,9,1,3,2)\n"
                                               "3X3\tstandard\t5\tnone\t(1,2,3,4,5,6,7,0,8)\n");
-  const Outcome o = Shell("bash -c 'command -v /usr/bin/time >/dev/null || exit 77; /usr/bin/time -f %M ", {"--batch", file},
-                          ">/dev/null' ");
+  const long kb = ChildPeakKb({"--batch", file});
   std::remove(file.c_str());
-  if (o.code == 77) GTEST_SKIP() << "no /usr/bin/time";
-  ASSERT_EQ(o.code, 0) << o.err;
-  const long kb = std::stol(o.err.substr(o.err.rfind('\n', o.err.size() - 2) + 1));
   EXPECT_GT(kb, 16 * 1024) << "the first case holds over 20 MB, the second under 5";
 }
 

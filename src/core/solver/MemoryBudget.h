@@ -34,4 +34,18 @@ class TMemoryBudget {
   std::size_t peak_ = 0;
 };
 
+// Grows a mapped array to n elements within the budget; a refusal of either leaves both as they
+// were.
+template <class Array>
+void GrowWithin(TMemoryBudget& budget, Array& array, std::size_t n) {
+  const std::size_t more = array.GrowthBytes(n);
+  budget.Take(more);
+  try {
+    array.Grow(n);
+  } catch (...) {
+    budget.Give(more);
+    throw;
+  }
+}
+
 }  // namespace tilora

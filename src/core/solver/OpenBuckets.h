@@ -45,6 +45,14 @@ class TOpenBuckets {
     const Bucket& b = buckets_[order_[0]];
     return Entry{b.fval, b.keys[0]};
   }
+  // Calls f with the keys that may come first after the next take or two: the first key's
+  // children in the heap of the smallest f-value.
+  template <class F>
+  void ForNextKeys(F f) const {
+    const Bucket& b = buckets_[order_[0]];
+    const std::uint32_t end = b.size < 5 ? b.size : 5;
+    for (std::uint32_t k = 1; k < end; ++k) f(b.keys[k]);
+  }
   // Takes the first entry out.
   void Pop() {
     const std::uint32_t bi = order_[0];

@@ -94,10 +94,16 @@ class TPackedSearch final : public TSearch {
       if (!rec) break;
       const Key key = heap_.top().key;
       heap_.Pop();
+      Unfold(key);
       const std::uint32_t ni = rec->open;
       rec->open = kNoNode;
       --open_;
-      if (heap_.size() > 0) table_.Prefetch(heap_.top().key);
+      // The records of the entries that come first next are requested now; the expansion hides
+      // their misses.
+      if (heap_.size() > 0) {
+        table_.Prefetch(heap_.top().key);
+        heap_.ForNextKeys([this](Key k) { table_.Prefetch(k); });
+      }
 
       if (nodes_[ni].dist == 0) {
         result = true;
@@ -124,7 +130,7 @@ class TPackedSearch final : public TSearch {
       // Filed before its successors are made: none of them has its configuration, and nothing
       // reads the closed set in between.
       AddToExpanded(*rec, ni);
-      ExpandNode(ni, key);
+      ExpandNode(ni);
       RethrowHeld();
     }
     return result;
@@ -175,7 +181,8 @@ class TPackedSearch final : public TSearch {
     const std::uint32_t ni = nodes_.Allocate();
     nodes_[ni] = TSearchNode{pathcost, kNoNode, kNoNode, 0, static_cast<std::uint16_t>(own),
                              static_cast<std::uint8_t>(dist), static_cast<std::uint8_t>(move)};
-    ExpandNode(ni, Codec::Pack(cells.data(), n_));
+    Unfold(Codec::Pack(cells.data(), n_));
+    ExpandNode(ni);
   }
 
  private:
@@ -224,16 +231,17 @@ class TPackedSearch final : public TSearch {
     char move;
   };
 
-  void ExpandNode(std::uint32_t pi, Key key) {
-    std::uint8_t c[TEvaluator::kMaxCells];
-    const int bc = Codec::Unpack(key, n_, c);
-    const TSearchNode p = nodes_[pi];
-    Successor next[4];
+  // The successors of the configuration that is about to be expanded: its cells, and the keys
+  // it can move to, with their slots in the table requested at once (the reversal of the
+  // node's own move is among them: its node is not read yet).
+  void Unfold(Key key) {
+    unfolded_.blank = Codec::Unpack(key, n_, unfolded_.cells);
+    const int bc = unfolded_.blank;
     int k = 0;
     const auto consider = [&](bool possible, int nb, char letter) {
-      if (!possible || Reverses(p.move, letter)) return;
-      Successor& x = next[k++];
-      x.key = Codec::Slide(key, bc, nb, c[nb]);
+      if (!possible) return;
+      Successor& x = unfolded_.next[k++];
+      x.key = Codec::Slide(key, bc, nb, unfolded_.cells[nb]);
       x.move = letter;
       x.nb = nb;
       table_.Prefetch(x.key);
@@ -242,10 +250,21 @@ class TPackedSearch final : public TSearch {
     consider(row_[bc] > 0, bc - b_.ncols, 'U');
     consider(col_[bc] < b_.ncols - 1, bc + 1, 'R');
     consider(row_[bc] < b_.nrows - 1, bc + b_.ncols, 'D');
-    // The figures while the slots are on their way.
+    unfolded_.count = k;
+  }
+
+  // Makes and files the successors of the unfolded configuration, whose node is pi, in the
+  // order L, U, R, D without the reversal of the node's own move.
+  void ExpandNode(std::uint32_t pi) {
+    const TSearchNode p = nodes_[pi];
+    const std::uint8_t* c = unfolded_.cells;
+    const int bc = unfolded_.blank;
     if (eval_.extras()) eval_.Prepare(c, prepared_);
-    for (int i = 0; i < k; ++i) {
-      Successor& x = next[i];
+    Successor next[4];
+    int k = 0;
+    for (int i = 0; i < unfolded_.count; ++i) {
+      if (Reverses(p.move, unfolded_.next[i].move)) continue;
+      Successor& x = next[k++] = unfolded_.next[i];
       x.dist = eval_.MovedDist(p.dist, c[x.nb], bc, x.nb);
       x.own = x.dist + (eval_.extras() ? eval_.SuccessorExtra(prepared_, bc, x.nb, x.dist) : 0);
       x.fval = eval_.Fval(x.own, p.pathcost);
@@ -368,6 +387,12 @@ class TPackedSearch final : public TSearch {
   std::chrono::steady_clock::time_point lastpump_{};
   std::exception_ptr held_;
   TEvaluator::TPrepared prepared_;
+  struct {
+    std::uint8_t cells[TEvaluator::kMaxCells];
+    int blank = 0;
+    Successor next[4];
+    int count = 0;
+  } unfolded_;
 };
 
 }  // namespace tilora

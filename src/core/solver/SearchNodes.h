@@ -75,14 +75,7 @@ class TNodeStore {
     std::size_t want = cap + cap / 4;
     if (want < cap + 2730) want = cap + 2730;
     if (want > kNoNode - 1) want = kNoNode - 1;
-    const std::size_t more = nodes_.GrowthBytes(want);
-    budget_.Take(more);
-    try {
-      nodes_.Grow(want);
-    } catch (...) {
-      budget_.Give(more);
-      throw;
-    }
+    GrowWithin(budget_, nodes_, want);
   }
 
   TMemoryBudget& budget_;

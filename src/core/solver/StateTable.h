@@ -81,14 +81,7 @@ class TStateTable {
   static constexpr std::size_t kInitialSlots = 1024;
 
   void Resize(std::size_t slots) {
-    const std::size_t more = slots_.GrowthBytes(slots);
-    budget_.Take(more);
-    try {
-      slots_.Grow(slots);
-    } catch (...) {
-      budget_.Give(more);
-      throw;
-    }
+    GrowWithin(budget_, slots_, slots);
     mask_ = slots - 1;
   }
 
