@@ -62,7 +62,8 @@ class BlankAccessible : public QAccessibleInterface {
   QRect rect() const override {
     if (!board_) return {};
     const int b = board_->blankpos;
-    const QPoint at = board_->mapToGlobal(QPoint(board_->colof[b] * board_->tilesize, board_->rowof[b] * board_->tilesize));
+    const int edge = board_->tilesize;
+    const QPoint at = board_->mapToGlobal(QPoint(board_->colof[b] * edge, board_->rowof[b] * edge));
     return QRect(at, QSize(board_->tilesize, board_->tilesize));
   }
   QAccessible::Role role() const override { return QAccessible::StaticText; }
@@ -158,7 +159,8 @@ void BoardAccess::Attach(TSliderBoard& board) { board.setAccessibleName(QStringL
 
 QString BoardAccess::TileName(const TSliderBoard& board, int tile) {
   const int cell = CellOf(board, tile);
-  return cell < 0 ? QStringLiteral("Tile %1").arg(tile) : QStringLiteral("Tile %1, %2").arg(tile).arg(Place(board, cell));
+  if (cell < 0) return QStringLiteral("Tile %1").arg(tile);
+  return QStringLiteral("Tile %1, %2").arg(tile).arg(Place(board, cell));
 }
 
 QString BoardAccess::BlankName(const TSliderBoard& board) {

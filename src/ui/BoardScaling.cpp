@@ -60,9 +60,10 @@ std::vector<BoardScaling::Following> BoardScaling::Followers() const {
 }
 
 QSize BoardScaling::MinimumWindow() const {
-  // The page's frame in the window (the same at every size), once the page has been laid out.
-  const QSize frame(form_.fstoptim->width() - form_.TabSheet2->width(),
-                    form_.fstoptim->height() - form_.TabSheet2->height());
+  // The page's frame in the window (the same at every size and for both pages), once the page
+  // shown has been laid out; the hidden page keeps the size it had when it was last shown.
+  const QWidget* page = form_.fstoptim->currentWidget();
+  const QSize frame = page ? form_.fstoptim->size() - page->size() : QSize(-1, -1);
   if (form_.fstoptim->isVisible() && frame.width() >= 0 && frame.width() < 40 && frame.height() >= 0 &&
       frame.height() < 100)
     frame_ = frame;
@@ -85,7 +86,8 @@ void BoardScaling::Apply() {
   waiting_ = false;
   if (b->dragging) form_.EndBoardDrag();
   const int growth = Growth();
-  form_.setMinimumSize(On() ? MinimumWindow() : QSize(0, 0));
+  const QSize least = On() ? MinimumWindow() : QSize(0, 0);
+  if (form_.minimumSize() != least) form_.setMinimumSize(least);
   for (const Following& f : Followers())
     f.widget->setGeometry(Followed(f.place, static_cast<Follows>(f.follows), growth));
   ScaleBoard(growth);

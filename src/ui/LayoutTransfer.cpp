@@ -36,7 +36,8 @@ void LayoutTransfer::Attach(TSliderBoard& board) {
 }
 
 void LayoutTransfer::Copy() {
-  if (form_.board) QGuiApplication::clipboard()->setText(QString::fromStdString(SliderCore::CellsToText(form_.board->cells)));
+  if (!form_.board) return;
+  QGuiApplication::clipboard()->setText(QString::fromStdString(SliderCore::CellsToText(form_.board->cells)));
 }
 
 void LayoutTransfer::Paste() { Take(QGuiApplication::clipboard()->text().toStdString()); }

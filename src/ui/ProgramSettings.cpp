@@ -109,9 +109,11 @@ void ProgramSettings::Store(TForm1& form) {
   QSettings& s = *settings_;
   s.setValue(kGeometry, form.saveGeometry());
   const int size = form.SizeGrp->ItemIndex();
-  if (size >= 0 && size < static_cast<int>(std::size(kBoardSizes))) s.setValue(kSize, QString::fromLatin1(kBoardSizes[size].name));
+  if (size >= 0 && size < static_cast<int>(std::size(kBoardSizes)))
+    s.setValue(kSize, QString::fromLatin1(kBoardSizes[size].name));
   const int goal = form.TargetRgrp->ItemIndex();
-  if (goal >= 0 && goal < static_cast<int>(std::size(kGoalNames))) s.setValue(kGoal, QString::fromLatin1(kGoalNames[goal]));
+  if (goal >= 0 && goal < static_cast<int>(std::size(kGoalNames)))
+    s.setValue(kGoal, QString::fromLatin1(kGoalNames[goal]));
   const int mode = form.PlayModeGrp->ItemIndex();
   if (mode == 0 || mode == 1) s.setValue(kMode, kModes[mode]);
   s.setValue(kWeight, form.WeightEdt->text());

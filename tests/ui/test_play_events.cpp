@@ -110,8 +110,9 @@ class PlayEventsTest : public QObject {
     kit.Choose(kit.form->TargetRgrp, 1);
     kit.Choose(kit.form->SizeGrp, 1);
     kit.Type(kit.form->WeightEdt, 'c');
-    QCOMPARE(Text(log), Text(Log{"start scramble", "replaced scramble", "end scramble", "replaced reset", "replaced back",
-                       "replaced goal", "replaced goal", "replaced size", "replaced cheat"}));
+    QCOMPARE(Text(log), Text(Log{"start scramble", "replaced scramble", "end scramble", "replaced reset",
+                                 "replaced back", "replaced goal", "replaced goal", "replaced size",
+                                 "replaced cheat"}));
   }
 
   void setupExchange() {

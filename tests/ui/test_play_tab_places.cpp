@@ -16,7 +16,8 @@ class PlayTabPlacesTest : public QObject {
 
   static Follows FollowsOf(const QWidget* w, const TForm1* f) {
     for (const auto& c : tilora::ui::kFollowingWindowControls)
-      if ((c.name == "Memo1" && w == f->Memo1) || (c.name == "ClearStatsBtn" && w == f->ClearStatsBtn)) return c.follows;
+      if ((c.name == "Memo1" && w == f->Memo1) || (c.name == "ClearStatsBtn" && w == f->ClearStatsBtn))
+        return c.follows;
     return Follows::Stays;
   }
 

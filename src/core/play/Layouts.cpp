@@ -53,7 +53,8 @@ LayoutReading ReadLayout(std::string_view text, int size) {
   constexpr std::size_t kLongest = 1000;
   const std::string_view t = Trimmed(text);
   if (t.empty()) return Failed("the text is empty");
-  if (t.size() > kLongest) return Failed("it is " + std::to_string(t.size()) + " characters long, far too long for a layout");
+  if (t.size() > kLongest)
+    return Failed("it is " + std::to_string(t.size()) + " characters long, far too long for a layout");
   if (t.front() != '(') return Failed("it does not begin with \"(\"");
   if (t.size() < 2 || t.back() != ')') return Failed("it does not end with \")\"");
 
