@@ -2,11 +2,12 @@
 BUILD      ?= build
 ASAN_BUILD ?= build-asan
 FUZZ_BUILD ?= build-fuzz
+PKG_BUILD  ?= build-package
 JOBS       ?= $(shell nproc)
 PREFIX     ?= /usr/local
 CONFIGURE  = cmake -S . -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
-.PHONY: all setup build run test test-sanitize fuzz bench bench-window install uninstall clean
+.PHONY: all setup build run test test-sanitize fuzz bench bench-window bench-optimal install uninstall package clean
 
 all: build
 
@@ -47,16 +48,27 @@ bench: build
 	./$(BUILD)/bench/tilora-bench
 	./$(BUILD)/bench/tilora-korf --weights 100,50 --heuristics none,all
 
+# The optimal solver: Korf's 100 on one core (databases built apart, in a private folder), the
+# Manhattan IDA* beside it on the first 10, random 3X3 and 4X3 sets, 4X4 moves to go, database sizes.
+bench-optimal: build
+	./$(BUILD)/bench/tilora-bench-optimal --databases
+
 # A long search in the real window (offscreen) beside tilora-solve: speed ratio and input delay.
 bench-window: build
 	QT_QPA_PLATFORM=offscreen ./$(BUILD)/bench/window/tilora-bench-window --rounds 2
 
+# install records the files it wrote (BUILD/install_manifest.txt) and the folders it created;
+# uninstall removes those files, then those folders once they are empty.
 install: build
-	cmake --install $(BUILD) --prefix $(PREFIX)
+	bash tools/install.sh $(BUILD) $(PREFIX)
 
 uninstall:
-	@test -f $(BUILD)/install_manifest.txt || { echo "nothing installed from $(BUILD)"; exit 0; }
-	xargs -d '\n' rm -fv < $(BUILD)/install_manifest.txt
+	@bash tools/uninstall.sh $(BUILD)
+
+# The Debian package tilora_<version>_<arch>.deb in PKG_BUILD, its metadata checked.
+package:
+	@bash tools/setup.sh package
+	bash tools/package.sh $(PKG_BUILD) $(JOBS)
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD) $(PKG_BUILD)

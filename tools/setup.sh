@@ -3,6 +3,7 @@
 # Safe to run again: on a ready machine it checks and returns without touching apt.
 #   tools/setup.sh          what make run and make test need
 #   tools/setup.sh fuzz     also clang and its fuzzer runtime, for make fuzz
+#   tools/setup.sh package  also the tools that build and check the Debian package (make package)
 set -euo pipefail
 
 packages=(
@@ -11,9 +12,13 @@ packages=(
   libgtest-dev libbenchmark-dev
   xvfb xauth
   fonts-dejavu-core
+  xdg-utils
 )
 if [[ "${1:-}" == "fuzz" ]]; then
   packages+=(clang libclang-rt-dev)
+fi
+if [[ "${1:-}" == "package" ]]; then
+  packages+=(dpkg-dev file lintian desktop-file-utils appstream)
 fi
 
 missing=()

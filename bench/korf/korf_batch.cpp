@@ -14,23 +14,13 @@
 #include <string>
 #include <vector>
 
+#include "KorfSet.h"
 #include "PackedAStar.h"
 
 namespace {
 
-struct Instance {
-  int id = 0;
-  std::string layout;
-  std::vector<int> cells;
-  int optimal = 0;
-};
-
-std::vector<std::string> Split(const std::string& s, char sep) {
-  std::vector<std::string> f;
-  std::stringstream ss(s);
-  for (std::string x; std::getline(ss, x, sep);) f.push_back(x);
-  return f;
-}
+using tilora::bench::KorfInstance;
+using tilora::bench::SplitOn;
 
 long long JsonInt(const std::string& line, const std::string& key) {
   const std::size_t at = line.find("\"" + key + "\":");
@@ -113,29 +103,17 @@ int main(int argc, char** argv) {
       return 2;
     }
   }
-  std::vector<Instance> set;
-  std::ifstream in(data);
-  for (std::string line; std::getline(in, line);) {
-    if (line.empty() || line[0] == '#' || line.rfind("id\t", 0) == 0) continue;
-    const auto f = Split(line, '\t');
-    if (f.size() != 4) continue;
-    Instance k;
-    k.id = std::atoi(f[0].c_str());
-    k.layout = f[2];
-    for (const std::string& v : Split(f[2].substr(1, f[2].size() - 2), ',')) k.cells.push_back(std::atoi(v.c_str()));
-    k.optimal = std::atoi(f[3].c_str());
-    if (static_cast<int>(set.size()) < first) set.push_back(k);
-  }
+  const std::vector<KorfInstance> set = tilora::bench::ReadKorfSet(data, first);
   if (set.empty()) {
     std::fprintf(stderr, "no instances read from %s\n", data.c_str());
     return 2;
   }
   std::printf("%-6s %-5s %5s %9s %12s %10s %10s %10s %7s %9s %9s\n", "weight", "heur", "solved", "seconds",
               "expansions", "exp/s", "base exp/s", "ratio", "len/opt", "peakRSS", "B/node*");
-  for (const std::string& w : Split(weights, ','))
-    for (const std::string& h : Split(heuristics, ',')) {
+  for (const std::string& w : SplitOn(weights, ','))
+    for (const std::string& h : SplitOn(heuristics, ',')) {
       std::string batch;
-      for (const Instance& k : set)
+      for (const KorfInstance& k : set)
         batch += "4X4\tstandard\t" + w + "\t" + (h == "all" ? "linear,lastmoves,corner" : "none") + "\t" + k.layout + "\n";
       std::vector<std::string> lines;
       if (!RunBatch(solve, batch, lines)) {

@@ -49,6 +49,7 @@ Options ParseArguments(int argc, const char* const* argv) {
   Options o;
   Case& c = o.single;
   bool havelayout = false, single = false, batch = false, jobs = false;
+  bool weighted = false, build = false, nodes = false;  // --weight or --heuristics; --build-databases; --max-nodes
   std::vector<std::string> given;  // the options with a value seen so far
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
@@ -68,10 +69,13 @@ Options ParseArguments(int argc, const char* const* argv) {
       o.mode = Options::Mode::kVersion;
       return o;
     }
-    if (a == "--size") ParseSize(value(), c), single = true;
-    else if (a == "--goal") ParseGoal(value(), c), single = true;
-    else if (a == "--weight") ParseWeight(value(), c), single = true;
-    else if (a == "--heuristics") ParseHeuristics(value(), c), single = true;
+    if (a == "--size") ParseSize(value(), c), single = o.havesize = true;
+    else if (a == "--goal") ParseGoal(value(), c), single = o.havegoal = true;
+    else if (a == "--weight") ParseWeight(value(), c), single = weighted = true;
+    else if (a == "--heuristics") ParseHeuristics(value(), c), single = weighted = true;
+    else if (a == "--optimal") o.optimal = true;
+    else if (a == "--max-nodes") o.maxnodes = ParseNodes(value()), nodes = true;
+    else if (a == "--build-databases") build = true;
     else if (a == "--json") o.json = true, single = true;
     else if (a == "--progress") o.progress = true;
     else if (a == "--max-memory") o.memorylimit = ParseMegabytes(value());
@@ -82,6 +86,14 @@ Options ParseArguments(int argc, const char* const* argv) {
     else if (havelayout) throw BadInput("more than one LAYOUT given ('" + Quote(c.layouttext) + "' and '" + Quote(a) + "')");
     else c.layouttext = a, havelayout = true;
   }
+  if (build) {
+    if (havelayout || batch || jobs || weighted || nodes || o.optimal || o.json)
+      throw BadInput("--build-databases takes only --size, --goal, --max-memory and --progress");
+    o.mode = Options::Mode::kBuildDatabases;
+    return o;
+  }
+  if (o.optimal && weighted) throw BadInput("--weight and --heuristics are for the weighted search, not --optimal");
+  if (nodes && !o.optimal) throw BadInput("--max-nodes is for --optimal");
   if (batch) {
     if (single || havelayout) throw BadInput("--batch takes its cases from the file: no LAYOUT, --size, --goal, --weight, --heuristics or --json");
     o.mode = Options::Mode::kBatch;
@@ -97,6 +109,17 @@ int ParseJobs(std::string_view text) {
   std::int32_t n = 0;
   if (!TryStrToInt(text, n) || n < 0 || n > kMaxJobs)
     throw BadInput("bad number of jobs '" + Quote(text) + "' (0 for one per core, or 1 to " + std::to_string(kMaxJobs) + ")");
+  return n;
+}
+
+std::uint64_t ParseNodes(std::string_view text) {
+  std::uint64_t n = 0;
+  bool digits = !text.empty() && text.size() <= 18;
+  for (const char ch : text) {
+    digits = digits && ch >= '0' && ch <= '9';
+    if (digits) n = n * 10 + static_cast<std::uint64_t>(ch - '0');
+  }
+  if (!digits || n == 0) throw BadInput("bad node budget '" + Quote(text) + "' (a positive whole number)");
   return n;
 }
 

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <istream>
 #include <string>
 #include <string_view>
@@ -12,10 +13,13 @@
 namespace tilora::cli {
 
 struct Options {
-  enum class Mode { kSolve, kBatch, kHelp, kVersion };
+  enum class Mode { kSolve, kBatch, kBuildDatabases, kHelp, kVersion };
   Mode mode = Mode::kSolve;
-  Case single;  // kSolve: the case, its layout read
+  Case single;  // kSolve: the case, its layout read; kBuildDatabases: the size and goal
   bool json = false, progress = false;
+  bool optimal = false;         // kSolve, kBatch: solve optimally
+  std::uint64_t maxnodes = 0;   // with optimal: the node budget, 0 for none
+  bool havesize = false, havegoal = false;  // --size and --goal were given
   std::string batch;            // kBatch: the file, "-" for standard input
   std::size_t memorylimit = 0;  // 0: the search's own default
   int jobs = 1;                 // kBatch: cases run at once; 0 for one per core
@@ -29,6 +33,8 @@ inline constexpr int kMaxJobs = 256;
 Options ParseArguments(int argc, const char* const* argv);
 // The number of --jobs: 0 to kMaxJobs.
 int ParseJobs(std::string_view text);
+// The node budget of --max-nodes: a positive whole number of at most 18 digits.
+std::uint64_t ParseNodes(std::string_view text);
 
 // One case from a batch line: size, goal, weight, heuristics and layout separated by tabs.
 Case ParseBatchLine(const std::string& line);

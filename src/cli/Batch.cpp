@@ -11,6 +11,7 @@
 
 #include "Arguments.h"
 #include "Console.h"
+#include "Optimal.h"
 #include "Output.h"
 #include "solver/Search.h"
 
@@ -31,9 +32,9 @@ Outcome RunCase(const BatchCase& bc, const std::string& file, const RunSettings&
   const std::string where = Quote(file) + ":" + std::to_string(bc.line) + ": ";
   const std::string failed = "{\"case\":" + std::to_string(bc.line) + ",\"error\":\"search stopped on an error\"}\n";
   try {
-    const Result r = Run(bc.c, settings);
+    const Result r = settings.optimal ? RunOptimal(bc.c, settings) : Run(bc.c, settings);
     o.out = "{\"case\":" + std::to_string(bc.line) + "," + r.json.substr(1) + "\n";
-    o.code = r.solved ? 0 : 1;
+    o.code = ExitCode(r);
   } catch (const EStopped&) {
     o.stopped = true;
   } catch (const std::bad_alloc&) {
@@ -61,13 +62,17 @@ int RunBatch(const std::string& file, const RunSettings& given, int jobs) {
   jobs = std::max(1, std::min(jobs, static_cast<int>(cases.size())));
   RunSettings settings = given;
   settings.processpeak = false;
+  settings.block = false;
   settings.memorylimit = (given.memorylimit ? given.memorylimit : DefaultSearchBudget()) / static_cast<std::size_t>(jobs);
+  // The optimal cases share their databases: the budget is theirs whole.
+  settings.databasememory = given.memorylimit;
 
   int code = 0;
   if (jobs == 1) {
     // Messages go out as they come, the case's line after them.
     for (const BatchCase& bc : cases) {
       const Outcome o = RunCase(bc, file, settings, false);
+      if (o.stopped) return kInterruptedCode;
       WriteOut(o.out);
       code = Combine(code, o);
     }
@@ -85,8 +90,11 @@ int RunBatch(const std::string& file, const RunSettings& given, int jobs) {
   std::vector<std::thread> workers;
   for (int j = 0; j < jobs; ++j)
     workers.emplace_back([&] {
-      for (std::size_t i; !stop.load() && (i = next.fetch_add(1)) < cases.size();) {
-        Outcome o = RunCase(cases[i], file, settings, true);
+      // Once the batch stops, the cases left are marked stopped without running.
+      for (std::size_t i; (i = next.fetch_add(1)) < cases.size();) {
+        Outcome o;
+        if (stop.load()) o.stopped = true;
+        else o = RunCase(cases[i], file, settings, true);
         const std::lock_guard<std::mutex> lock(m);
         done[i] = std::move(o);
         ready[i] = 1;
@@ -110,6 +118,7 @@ int RunBatch(const std::string& file, const RunSettings& given, int jobs) {
       cv.wait(lock, [&] { return ready[i] != 0; });
       o = std::move(done[i]);
     }
+    if (o.stopped) return kInterruptedCode;  // Ctrl-C: nothing of this case or any later one
     std::fputs(o.err.c_str(), stderr);
     WriteOut(o.out);
     code = Combine(code, o);

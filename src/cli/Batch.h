@@ -9,8 +9,10 @@
 namespace tilora::cli {
 
 // jobs: cases run at once (0: one per core). Each case gets an equal share of the memory
-// budget. Returns the exit code: 2 when a case stopped on an error, else 1 when one was not
-// solved, else 0. A failed write of the output stops the batch (EWriteFailed passes on).
+// budget (optimal cases share their databases and the whole budget). Returns the exit code: 2
+// when a case stopped on an error or an optimal case ran out of its node budget, else 1 when
+// one was not solved, else 0; kInterruptedCode when Ctrl-C stopped it, after the lines of the
+// cases finished before. A failed write of the output stops the batch (EWriteFailed passes on).
 int RunBatch(const std::string& file, const RunSettings& settings, int jobs);
 
 }  // namespace tilora::cli

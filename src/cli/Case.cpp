@@ -210,7 +210,9 @@ Result Run(const Case& c, const RunSettings& settings) {
       pos = next;
     }
   }
-  if (r.reason != "parity") r.statslines = StatsLines(board, c.sizetext, HeuristicNames(board), HeapBytes());
+  // The block's memory figure reads malloc's statistics, which is for one thread at a time.
+  if (settings.block && r.reason != "parity")
+    r.statslines = StatsLines(board, c.sizetext, HeuristicNames(board), HeapBytes());
   SampleRss();
 
   std::string& j = r.json;

@@ -60,6 +60,10 @@ struct RunSettings {
   std::size_t memorylimit = 0;  // 0: the search's own default
   bool progress = false;        // a line on stderr at each progress report
   bool processpeak = true;      // peak_rss_bytes: the process's peak (one case) or the case's own
+  bool block = true;            // make the statistics block (a batch prints none)
+  bool optimal = false;         // solve optimally (Optimal.h) instead of by the weighted search
+  std::uint64_t maxnodes = 0;   // optimal: the node budget, 0 for none
+  std::size_t databasememory = 0;  // optimal: the databases' budget, 0 for the default one
 };
 
 // Runs a case on a fresh board. Errors from inside the search (the memory budget among them)

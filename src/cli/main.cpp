@@ -11,6 +11,7 @@
 #include "Batch.h"
 #include "Case.h"
 #include "Console.h"
+#include "Optimal.h"
 #include "Output.h"
 #include "platform/Platform.h"
 
@@ -26,9 +27,14 @@ const char* const kHelp = R"HELP(Usage:
   tilora-solve [--size SIZE] [--goal GOAL] [--weight TEXT] [--heuristics LIST]
                [--json] [--progress] [--max-memory MB] LAYOUT
   tilora-solve --batch FILE [--jobs N] [--progress] [--max-memory MB]
+  tilora-solve --optimal [--size SIZE] [--goal GOAL] [--max-nodes N] [--max-memory MB]
+               [--json] [--progress] LAYOUT
+  tilora-solve --optimal --batch FILE [--jobs N] [--max-nodes N] [--max-memory MB] [--progress]
+  tilora-solve --build-databases [--size SIZE] [--goal GOAL] [--max-memory MB] [--progress]
   tilora-solve --help | --version
 
-Solves a sliding-tile board with the same weighted best-first search as the Tilora window.
+Solves a sliding-tile board with the same weighted best-first search as the Tilora window, or
+with --optimal in the fewest moves there are.
 
   LAYOUT           the board's cells row by row from the top left, as the window writes them:
                    "(1,2,3,...,0)" with 0 for the blank; a permutation of 0 to n-1
@@ -48,6 +54,18 @@ Solves a sliding-tile board with the same weighted best-first search as the Tilo
   --jobs N         with --batch: run N cases at once, each on its own thread with an equal share
                    of the memory budget; 0 for one per core; default 1. The output is the same
                    as with one job (apart from seconds and peak_rss_bytes).
+  --optimal        find a solution with the fewest moves (IDA* over pattern databases made for
+                   the board's goal); --weight and --heuristics do not apply. With --batch the
+                   weight and heuristics fields of each line are checked but not used.
+  --max-nodes N    with --optimal: stop after N nodes (exit code 2, reason "budget")
+  --max-memory MB  with --optimal: the largest database that fits in MB megabytes is used (a
+                   smaller one searches longer, never finds a longer solution)
+  --build-databases  build the pattern databases ahead of their first use, or load and check
+                   them: those of SIZE and GOAL, or of every size or goal not given; one line each
+
+Pattern databases are built on first use, on all cores, and kept in $XDG_CACHE_HOME/tilora
+(else ~/.cache/tilora); a file that does not check out is rebuilt. When the folder cannot be
+written the database is kept in memory for the run, and one line on stderr says so.
 
 Each option with a value may be given once.
 
@@ -61,6 +79,12 @@ solutionsteps, starttext, targettext, seconds (wall time of the case), peak_rss_
 largest resident size of the process: for a single case its peak; in a batch the largest seen
 while that case ran). A single case that stops on an error prints {"error": MESSAGE} with --json;
 a batch prints {"case": LINE, "error": "search stopped on an error"} for such a case.
+
+With --optimal the JSON keys are: solved, reason ("solved", "already-solved", "parity",
+"budget"), path, solutionlength, optimal (true when no shorter solution exists), nodes, seconds,
+peak_rss_bytes, starttext, targettext. Without --json: "Optimal: N moves, NODES nodes, S s"
+(the search's own time), then "Path: " and the move letters. Ctrl-C stops an optimal search or
+a database build at once: nothing more is printed and the exit code is 130.
 
 Exit codes: 0 solved or already solved; 1 parity refused or no solution found; 2 bad input, or
 an error that stopped the search (such as the memory budget). With --batch: 2 when any line is
@@ -84,14 +108,37 @@ int Main(int argc, char** argv) {
       WriteOut(std::string("tilora-solve ") + TILORA_VERSION + "\n");
       return 0;
     case Mode::kBatch:
+      if (o.optimal) {
+        settings.optimal = true;
+        settings.maxnodes = o.maxnodes;
+        tilora::cli::CatchInterrupt();
+      }
       return tilora::cli::RunBatch(o.batch, settings, o.jobs);
+    case Mode::kBuildDatabases: {
+      tilora::cli::CatchInterrupt();
+      tilora::cli::BuildRequest request;
+      request.havesize = o.havesize;
+      request.havegoal = o.havegoal;
+      request.board = o.single;
+      request.memorylimit = o.memorylimit;
+      request.progress = o.progress;
+      return tilora::cli::BuildDatabases(request);
+    }
     case Mode::kSolve:
       break;
+  }
+  if (o.optimal) {
+    settings.optimal = true;
+    settings.maxnodes = o.maxnodes;
+    settings.databasememory = o.memorylimit;
+    tilora::cli::CatchInterrupt();
   }
   tilora::cli::Result r;
   std::string error;
   try {
-    r = tilora::cli::Run(o.single, settings);
+    r = o.optimal ? tilora::cli::RunOptimal(o.single, settings) : tilora::cli::Run(o.single, settings);
+  } catch (const tilora::cli::EStopped&) {
+    return tilora::cli::kInterruptedCode;  // Ctrl-C: nothing is printed
   } catch (const std::bad_alloc&) {
     error = "ran out of memory solving " + tilora::cli::CaseName(o.single);
   } catch (const std::exception& e) {
@@ -105,12 +152,12 @@ int Main(int argc, char** argv) {
   }
   if (o.json) {
     WriteOut(r.json + "\n");
-  } else if (r.reason != "parity") {
+  } else if (r.reason != "parity" && r.reason != "budget") {
     std::string text;
     for (const std::string& l : r.statslines) text += l + "\n";
     WriteOut(text + "Path: " + r.path + "\n");
   }
-  return r.solved ? 0 : 1;
+  return tilora::cli::ExitCode(r);
 }
 
 }  // namespace
@@ -121,6 +168,7 @@ int main(int argc, char** argv) {
   int code;
   try {
     code = Main(argc, argv);
+    if (tilora::cli::Interrupted()) code = tilora::cli::kInterruptedCode;  // whatever was done is whole
     // Whatever is still buffered must reach its file too, or the run failed.
     tilora::cli::FinishOut();
     if (std::fclose(stdout) != 0) throw tilora::cli::EWriteFailed(std::string("cannot write the output: ") + std::strerror(errno));

@@ -15,6 +15,8 @@
 
 #include "Comforts.h"
 #include "IntroText.h"
+#include "PasteGuard.h"
+#include "ScrollBarStyle.h"
 #include "solver/SolveCase.h"
 
 using tilora::ui::NarrowToFit;
@@ -134,11 +136,12 @@ void TForm1::CreateIntroTab() {
   TabSheet1->setFont(SansFont(13));
   fstoptim->addTab(TabSheet1, QStringLiteral("Introduction"));
 
-  RichEdit1 = new QTextEdit(TabSheet1);
+  RichEdit1 = new TPlainRichEdit(TabSheet1);
   RichEdit1->setGeometry(32, 16, 713, 553);
   RichEdit1->setAcceptRichText(false);
   RichEdit1->setPlainText(QString::fromUtf8(tilora::ui::IntroText()));
   RichEdit1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  tilora::ui::UseClearScrollBars(RichEdit1);
 }
 
 void TForm1::CreatePlayTab() {
@@ -158,12 +161,13 @@ void TForm1::CreatePlayTab() {
   Panel1->setFont(SansFont(16, true));
   Panel1->hide();
 
-  Memo1 = new QPlainTextEdit(TabSheet2);
+  Memo1 = new TPlainMemo(TabSheet2);
   Memo1->setGeometry(336, 312, 441, 225);
   Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   // Long lines (a long solution's steps) wrap at the memo's edge; it has no horizontal bar.
   Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   Memo1->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+  tilora::ui::UseClearScrollBars(Memo1);
 
   MoveEdt = new QLineEdit(QStringLiteral("0"), TabSheet2);
   MoveEdt->setGeometry(280, 504, 41, 32);
@@ -325,12 +329,20 @@ QStringList TForm1::GuideCandidates() {
 
 void TForm1::StaticText1Click() {
   const QStringList candidates = GuideCandidates();
-  QString path = candidates.value(0);
+  QString path;
   for (const QString& c : candidates)
     if (QFileInfo::exists(c)) {
-      path = c;
+      path = QFileInfo(c).absoluteFilePath();
       break;
     }
-  // The shell decides what opens the page; whether it could is not looked at.
-  QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()));
+  if (path.isEmpty()) {
+    tilora::ShowMessage("The user guide was not found; it belongs at " +
+                        QFileInfo(candidates.value(0)).absoluteFilePath().toStdString());
+    return;
+  }
+  // The desktop's URL launcher (xdg-open) opens the page; without one, the user is told where
+  // the guide is, to open it by hand.
+  if (!QDesktopServices::openUrl(QUrl::fromLocalFile(path)))
+    tilora::ShowMessage("The user guide could not be opened: no program to open web pages was found. "
+                        "Open it in a web browser: " + path.toStdString());
 }

@@ -138,8 +138,11 @@ void TForm1::CancelBtnClick() {
 }
 
 void TForm1::ReplayBtnClick() {
-  // No solution found on this board yet: nothing to replay.
+  // No solution found on this board yet, or the saved start is not the one the solution was
+  // played from (a later solve was cancelled, an exchange or a click saved another): nothing to
+  // replay.
   if (board->solutionpath.size() < 2) return;
+  if (board->replaystep == 0 && startcells != board->solutionstart) return;
   FlagScope busy(replaying_);
   if (board->replaystep == 0) {
     StartOverBtnClick();
@@ -154,8 +157,8 @@ void TForm1::ReplayBtnClick() {
     board->replaystep = 0;
     return;
   }
-  // A cell that holds the blank (the starting position is not the one the solution was found
-  // from) moves nothing.
+  // A cell that is not next to the blank (the board changed in the middle of the replay) moves
+  // nothing.
   board->MoveTile(board->solutionpath[static_cast<std::size_t>(board->replaystep)]);
   if (board->IsSolved()) tilora::ShowMessage("Replay complete");
   board->replaystep = (board->replaystep + 1) % steps;

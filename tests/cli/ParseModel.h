@@ -133,6 +133,14 @@ inline Judged<int> JudgeJobs(const std::string& t) {
   return Valid(static_cast<int>(j.value));
 }
 
+// --max-nodes: one to 18 decimal digits, not all zeros.
+inline Judged<std::uint64_t> JudgeNodes(const std::string& t) {
+  if (t.empty() || t.size() > 18 || t.find_first_not_of("0123456789") != std::string::npos) return Invalid<std::uint64_t>();
+  const std::uint64_t n = std::stoull(t);
+  if (n == 0) return Invalid<std::uint64_t>();
+  return Valid(n);
+}
+
 inline std::string TrimBlanks(const std::string& s) {
   const auto blank = [](char ch) { return ch == ' ' || ch == '\t' || ch == '\r'; };
   std::size_t a = 0, b = s.size();
@@ -272,12 +280,14 @@ inline Outcome TryArguments(const std::vector<std::string>& args) {
   bool memoryknown = true;
   int jobs = 1;
   bool havejobs = false, jobsknown = true;
+  bool optimal = false, build = false, weighted = false, havenodes = false, nodesknown = true;
+  std::uint64_t nodes = 0;
   std::vector<std::string> given;
   using Mode = cli::Options::Mode;
   std::optional<Mode> early;
   const auto valued = [](const std::string& a) {
     return a == "--size" || a == "--goal" || a == "--weight" || a == "--heuristics" || a == "--max-memory" ||
-           a == "--batch" || a == "--jobs";
+           a == "--batch" || a == "--jobs" || a == "--max-nodes";
   };
   for (std::size_t i = 0; i < args.size() && !early && e.verdict != Verdict::kInvalid; ++i) {
     const std::string& a = args[i];
@@ -302,8 +312,13 @@ inline Outcome TryArguments(const std::vector<std::string>& args) {
       }
       if (a == "--size") size = v, e.Take(JudgeSize(v).verdict), single = true;
       if (a == "--goal") goal = v, e.Take(JudgeGoal(v).verdict), single = true;
-      if (a == "--weight") weight = v, e.Take(JudgeWeight(v).verdict), single = true;
-      if (a == "--heuristics") heuristics = v, e.Take(JudgeHeuristics(v).verdict), single = true;
+      if (a == "--weight") weight = v, e.Take(JudgeWeight(v).verdict), single = weighted = true;
+      if (a == "--heuristics") heuristics = v, e.Take(JudgeHeuristics(v).verdict), single = weighted = true;
+      if (a == "--max-nodes") {
+        const Judged<std::uint64_t> n = JudgeNodes(v);
+        e.Take(n.verdict);
+        nodes = n.value, havenodes = true, nodesknown = n.verdict == Verdict::kValid;
+      }
       if (a == "--batch") batch = v, havebatch = true;
       if (a == "--max-memory") {
         const Judged<std::size_t> m = JudgeMegabytes(v);
@@ -313,6 +328,8 @@ inline Outcome TryArguments(const std::vector<std::string>& args) {
       }
     } else if (a == "--json") json = true, single = true;
     else if (a == "--progress") progress = true;
+    else if (a == "--optimal") optimal = true;
+    else if (a == "--build-databases") build = true;
     else if (a.size() > 2 && a.rfind("--", 0) == 0) e.Take(Verdict::kInvalid);
     else {
       layouts.push_back(a);
@@ -320,7 +337,12 @@ inline Outcome TryArguments(const std::vector<std::string>& args) {
     }
   }
   if (!early && e.verdict != Verdict::kInvalid) {
-    if (havebatch) {
+    if (build) {
+      // Only the board's size and goal, the memory budget and --progress go with it.
+      if (!layouts.empty() || havebatch || havejobs || weighted || havenodes || optimal || json) e.Take(Verdict::kInvalid);
+    } else if ((optimal && weighted) || (havenodes && !optimal)) {
+      e.Take(Verdict::kInvalid);
+    } else if (havebatch) {
       if (single || !layouts.empty()) e.Take(Verdict::kInvalid);
     } else if (havejobs) {
       e.Take(Verdict::kInvalid);  // --jobs is for batches
@@ -346,6 +368,13 @@ inline Outcome TryArguments(const std::vector<std::string>& args) {
   if (o->progress != progress) return out.fault = "--progress read wrongly", out;
   if (memoryknown && o->memorylimit != memory) return out.fault = "--max-memory read wrongly", out;
   if (o->memorylimit == 0 && memory != 0) return out.fault = "--max-memory lost", out;
+  if (build) {
+    if (o->mode != Mode::kBuildDatabases) return out.fault = "--build-databases not obeyed", out;
+    if (o->havesize != (std::find(given.begin(), given.end(), "--size") != given.end())) out.fault = "--size lost";
+    return out;
+  }
+  if (o->optimal != optimal) return out.fault = "--optimal read wrongly", out;
+  if (nodesknown && o->maxnodes != nodes) return out.fault = "--max-nodes read wrongly", out;
   if (havebatch) {
     if (o->mode != Mode::kBatch || o->batch != batch) out.fault = "--batch read wrongly";
     else if (jobsknown && o->jobs != jobs) out.fault = "--jobs read wrongly";

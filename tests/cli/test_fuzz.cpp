@@ -65,6 +65,7 @@ const std::vector<std::string> kLayouts = {
 const std::vector<std::string> kWords = {
     "--size", "--goal", "--weight", "--heuristics", "--json", "--progress", "--max-memory", "--batch",
     "--help", "-h", "--version", "--", "-", "---json", "--JSON", "--size=3X3", "-x", "",
+    "--optimal", "--max-nodes", "--build-databases", "--Optimal",
     "2X2", "3x3", "4X4", "5X5", "4X2", "4X3", "2X4", "6X6", "3X", "X3", "0X0", "33", " 3X3",
     "standard", "ZigZag", "spiral", "diagonal", "Standard ",
     "5", "0", "-1", "100", "$FF", "0x7fffffff", "2147483648", "-2147483648", " 5", "5 ", "1e3", "+7", "-0", "$",
@@ -81,6 +82,8 @@ const std::vector<std::string> kWeights = {"5",  "0",          "-1",         "10
                                            "",   "  -$10",     "007",        "5.0"};
 const std::vector<std::string> kMegabytes = {"64", "1",  "0",   "-1",         "0x40",       "$40",
                                              " 64", "64 ", "abc", "2147483647", "99999999999", ""};
+const std::vector<std::string> kNodes = {"1000", "1", "0", "-5", "000", "1e6", " 10", "999999999999999999",
+                                         "1000000000000000000", "", "0x10"};
 const std::vector<std::string> kHeuristicWords = {"linear", "lastmoves", "corner", "none", "LINEAR", "Corner", "", "fast"};
 
 std::string Heuristics(Rng& r) {
@@ -97,12 +100,14 @@ std::optional<std::string> ValueFor(Rng& r, const std::string& flag) {
   if (flag == "--weight") return r.Pick(kWeights);
   if (flag == "--heuristics") return Heuristics(r);
   if (flag == "--max-memory") return r.Pick(kMegabytes);
+  if (flag == "--max-nodes") return r.Pick(kNodes);
   if (flag == "--batch") return r.OneIn(2) ? std::string("-") : std::string(r.OneIn(2) ? "" : "cases.tsv");
   return std::nullopt;
 }
 
-const std::vector<std::string> kFlags = {"--size", "--goal",       "--weight", "--heuristics", "--json",
-                                         "--progress", "--max-memory", "--batch",  "--help",       "--version"};
+const std::vector<std::string> kFlags = {"--size",    "--goal",    "--weight",  "--heuristics",      "--json",
+                                         "--progress", "--max-memory", "--batch", "--help",            "--version",
+                                         "--optimal", "--max-nodes", "--build-databases"};
 
 // Bytes the edits insert; no NUL, which an argument cannot hold.
 const char kArgByteList[] = "0123456789,() xX$-+#abcdefhlnorstz\t\n\r\x01\x7f\x80\xff";
@@ -146,6 +151,8 @@ std::vector<std::string> ValidArguments(Rng& r) {
        "(1,2,3,4,5,6,7,8,9,10,0,11)"},
       {"--batch", "-", "--progress", "--max-memory", "64"},
       {"--size", "5X5", "--goal", "ZIGZAG", "--weight", "$64", "--max-memory", "64", kLayouts[9]},
+      {"--optimal", "--size", "3X3", "--max-nodes", "1000", "--json", "(1,2,3,4,5,6,7,0,8)"},
+      {"--build-databases", "--size", "4X3", "--goal", "spiral", "--max-memory", "64"},
       {"--help"},
       {"--version"}};
   return r.Pick(kStarts);

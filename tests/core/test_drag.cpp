@@ -232,6 +232,55 @@ TEST(DragEdges, ReleasedPastAnEdgeDropsOnTheNearestRowOrColumn) {
   }
 }
 
+struct SecondButtonCase {
+  const char* name;
+  TMouseButton first;
+  TMouseButton second;
+  Point to;   // board pixels the dragged tile of cell 0, pressed at (30, 30), is taken to
+  int drop;   // the cell expected to receive tile 1
+};
+
+// Another button pressed and released on the dragged tile in the middle of a drag (the pointer
+// capture sends it there) changes nothing; the release of the button that began the drag
+// completes it.
+TEST_F(DragTest, ASecondButtonDuringADragIsIgnored) {
+  const SecondButtonCase cases[] = {
+      {"left drag 80 px right, right click", TMouseButton::Left, TMouseButton::Right, {110, 30}, 1},
+      {"left drag 80 px right, middle click", TMouseButton::Left, TMouseButton::Middle, {110, 30}, 1},
+      {"left drag off the right edge", TMouseButton::Left, TMouseButton::Right, {430, 40}, 3},
+      {"left drag off the left edge", TMouseButton::Left, TMouseButton::Right, {-120, 30}, 0},
+      {"left drag off the top edge", TMouseButton::Left, TMouseButton::Right, {100, -300}, 1},
+      {"left drag off the bottom edge", TMouseButton::Left, TMouseButton::Right, {30, 600}, 12},
+      {"right drag, left click", TMouseButton::Right, TMouseButton::Left, {30, 30}, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TestBoard board(4, 4);
+    RecordingHost recorder(nullptr);
+    board.host = &recorder;
+    board.playmode = 1;
+    Pointer p{board, 1};
+    p.Press({30, 30}, c.first);
+    p.Move(c.to, c.first == TMouseButton::Left);
+    const int left = board.tileleft[1], top = board.tiletop[1];
+    p.Press(c.to, c.second);
+    p.Move(c.to, true);
+    p.Release(c.to, c.second);
+    EXPECT_TRUE(board.dragging);
+    EXPECT_EQ(board.dragfrom, 0);
+    EXPECT_EQ(board.tileleft[1], left);
+    EXPECT_EQ(board.tiletop[1], top);
+    EXPECT_TRUE(recorder.memo.empty());
+    p.Release(c.to, c.first);
+    const TBoardRecs goal = board.target;
+    EXPECT_EQ(board.cells[c.drop], 1);
+    EXPECT_EQ(board.cells[0], goal[c.drop]);
+    EXPECT_TRUE(board.TilesRestOnTheirCells());
+    EXPECT_FALSE(board.dragging);
+    EXPECT_EQ(recorder.memo, std::vector<std::string>{"Start: " + SliderCore::CellsToText(board.cells)});
+  }
+}
+
 TEST_F(DragTest, RightButtonDragDoesNotFollowButItsReleaseExchanges) {
   Pointer p{b, 1};
   p.Press({10, 10}, TMouseButton::Right);

@@ -183,6 +183,27 @@ TEST(Evaluate, IncrementalDistanceEqualsFullSumEverywhere) {
     }
 }
 
+// The user guide's worked boards for Linear Conflict, first 3X3 in the Standard goal:
+//   7 2 3 / 4 6 5 / 1 8 _
+// Only the pair 7 over 4 in column 0 counts (7 belongs in cell 6, beyond 4's cell 3); 7 over 1,
+// 4 over 1 and 6 left of 5 are reversed pairs too, but the left or upper tile's goal cell is
+// not beyond the other tile's present cell.
+TEST(Evaluate, LinearConflictOfTheGuidesWorkedBoard) {
+  RecordingPlatform platform;
+  SliderCore b(TemplatePanel{}, 3, 3);
+  b.target = test::Goal(b);
+  test::SetCells(b, {7, 2, 3, 4, 6, 5, 1, 8, 0});
+  TNodeArena arena(9);
+  b.weight = 1;
+  b.SetHeuristics(true, false, false);
+  const TmoveObj* r = test::RootOf(b, arena);
+  EXPECT_EQ(r->dist, 6);
+  EXPECT_EQ(r->fval - r->dist, 2);
+  // And its 4X4 example, top row 3 4 1 2: the pairs 3-4 (in order) and 4-1 count.
+  Board4 top({3, 4, 1, 2, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 0});
+  EXPECT_EQ(top.Extra(true, false, false), 4);
+}
+
 // The heuristics' penalty written out rule by rule, cell by cell, as a model to hold the
 // evaluator's tables to.
 int LiteralExtra(const SliderCore& b, const std::vector<std::uint8_t>& c, int dist) {

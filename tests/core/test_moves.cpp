@@ -157,6 +157,43 @@ TEST(MoveTile, ABlankOrOffBoardCellChangesAndCountsNothing) {
   EXPECT_EQ(platform.pumps, 0);
 }
 
+// A tile that is not next to the blank cannot slide into it: two cells away, diagonal, and the
+// cell before the blank's in cell order that ends the row above.
+TEST(MoveTile, ACellNotNextToTheBlankChangesAndCountsNothing) {
+  struct Case {
+    int cols, rows;
+    std::vector<int> setup;  // moves that put the blank in place
+    std::vector<int> cells;  // cells not next to it
+  };
+  const Case cases[] = {
+      {3, 3, {7}, {0, 1, 2, 3, 5}},
+      {4, 4, {11, 7, 6, 5, 4}, {3, 1, 6, 9, 12, 15}},
+      {4, 2, {3}, {0, 1, 4, 5, 6}},
+  };
+  for (const Case& c : cases) {
+    RecordingPlatform platform;
+    TestBoard b(c.cols, c.rows);
+    b.FastMoves(c.setup);
+    b.placed.clear();
+    int moves = 0;
+    b.OnMove = [&](SliderCore&) { ++moves; };
+    const TBoardRecs before = b.cells;
+    const int blank = b.blankpos;
+    const int count = b.movecount;
+    for (const int cell : c.cells) {
+      SCOPED_TRACE(std::to_string(c.cols) + "x" + std::to_string(c.rows) + ", cell " + std::to_string(cell));
+      ASSERT_FALSE(b.IsAdjacent(cell));
+      EXPECT_FALSE(b.MoveTile(cell));
+      EXPECT_EQ(b.cells, before);
+      EXPECT_EQ(b.blankpos, blank);
+      EXPECT_EQ(b.movecount, count);
+    }
+    EXPECT_EQ(moves, 0);
+    EXPECT_TRUE(b.placed.empty());
+    EXPECT_TRUE(b.TilesRestOnTheirCells());
+  }
+}
+
 TEST(MoveTile, MovesAndClicksDuringASlideAreIgnored) {
   RecordingPlatform platform;
   TestBoard b(4, 4);

@@ -341,6 +341,42 @@ class BoardWidgetTest : public QObject {
     QVERIFY(TilesOnCells());
   }
 
+  // A second button pressed and released while the left button drags a tile (the window system
+  // sends both to the dragged tile) leaves the drag as it was; the left release completes it.
+  void secondButtonDuringDrag_data() {
+    QTest::addColumn<QPoint>("offset");  // where the tile of cell 0 is dragged, from its centre
+    QTest::addColumn<int>("second");
+    QTest::addColumn<int>("to");  // cell expected to receive tile 1
+    QTest::newRow("right, 80 px right") << QPoint(80, 0) << int(Qt::RightButton) << 1;
+    QTest::newRow("middle, 80 px right") << QPoint(80, 0) << int(Qt::MiddleButton) << 1;
+    QTest::newRow("right, off the right edge") << QPoint(400, 10) << int(Qt::RightButton) << 3;
+    QTest::newRow("right, off the left edge") << QPoint(-150, 0) << int(Qt::RightButton) << 0;
+    QTest::newRow("right, off the bottom edge") << QPoint(0, 500) << int(Qt::RightButton) << 12;
+  }
+  void secondButtonDuringDrag() {
+    QFETCH(QPoint, offset);
+    QFETCH(int, second);
+    QFETCH(int, to);
+    board->playmode = 1;
+    const auto before = board->cells;
+    const QPoint at = CellCentre(0) + offset;
+    QTest::mousePress(Win(), Qt::LeftButton, {}, CellCentre(0));
+    QTest::mouseMove(Win(), at);
+    QCOMPARE(board->tiles[1]->pos(), offset);
+    const auto button = static_cast<Qt::MouseButton>(second);
+    QTest::mousePress(Win(), button, {}, at);
+    QTest::mouseRelease(Win(), button, {}, at);
+    QVERIFY(board->dragging);
+    QCOMPARE(board->tiles[1]->pos(), offset);
+    QTest::mouseRelease(Win(), Qt::LeftButton, {}, at);
+    QCoreApplication::processEvents();
+    QCOMPARE(static_cast<int>(board->cells[to]), 1);
+    QCOMPARE(static_cast<int>(board->cells[0]), static_cast<int>(before[to]));
+    QVERIFY(TilesOnCells());
+    QVERIFY(!board->dragging);
+    QCOMPARE(host.memo, std::vector<std::string>{"Start: " + tilora::SliderCore::CellsToText(board->cells)});
+  }
+
   void dragsIgnoredOutsideSetup() {
     const auto before = board->cells;
     Drag(Qt::LeftButton, CellCentre(0), CellCentre(5));

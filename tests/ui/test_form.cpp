@@ -199,8 +199,7 @@ class FormTest : public QObject {
   }
 
   void guideLink() {
-    // The guide is found from a build tree, and the link line opens it through the desktop
-    // services without the window looking at the result.
+    // The guide is found from a build tree; the link line opens it (test_guide_link).
     const QStringList where = TForm1::GuideCandidates();
     QVERIFY(!where.isEmpty());
     bool found = false;

@@ -186,6 +186,52 @@ class FormSolveTest : public QObject {
     }
   }
 
+  // Replay plays a solution only from the start it was found from. After a search cancelled on
+  // a new scramble, or a setup exchange, the saved start is another one: Replay does nothing.
+  void replayOnlyFromTheSolutionsStart_data() {
+    QTest::addColumn<QString>("change");
+    QTest::newRow("a solve cancelled on a new scramble") << "cancelled solve";
+    QTest::newRow("a setup exchange") << "setup exchange";
+  }
+  void replayOnlyFromTheSolutionsStart() {
+    QFETCH(QString, change);
+    SolveScrambled3x3(18, QStringLiteral("10"));
+    TSliderBoard* b = kit.Board();
+    QVERIFY(b->solutionpath.size() >= 3);
+    const std::vector<std::int32_t> path = b->solutionpath;
+    if (change == QLatin1String("cancelled solve")) {
+      kit.Scramble(100);
+      kit.platform->onpump = [&] {
+        if (b->searching) kit.Click(kit.form->CancelBtn);
+      };
+      kit.Click(kit.form->SolveBtn);
+      kit.platform->onpump = nullptr;
+      QCOMPARE(kit.platform->messages.back(), std::string("No solution found"));
+    } else {
+      kit.Choose(kit.form->PlayModeGrp, 1);
+      const QPoint from = b->tiles[1]->mapTo(kit.form.get(), b->tiles[1]->rect().center());
+      const QPoint to = b->tiles[2]->mapTo(kit.form.get(), b->tiles[2]->rect().center());
+      QTest::mousePress(kit.Win(), Qt::LeftButton, {}, from);
+      QTest::mouseMove(kit.Win(), to);
+      QTest::mouseRelease(kit.Win(), Qt::LeftButton, {}, to);
+      QCOMPARE(kit.form->startcells, b->cells);
+    }
+    QCOMPARE(b->solutionpath, path);  // the old path is kept
+    const tilora::TBoardRecs before = b->cells;
+    const int playmode = b->playmode;
+    const int moves = b->movecount;
+    kit.platform->messages.clear();
+    for (int click = 0; click < 3; ++click) {
+      kit.Click(kit.form->ReplayBtn);
+      QCOMPARE(b->cells, before);
+      QVERIFY(kit.TilesOnCells());
+      QCOMPARE(b->replaystep, 0);
+      QCOMPARE(b->playmode, playmode);
+      QCOMPARE(b->movecount, moves);
+    }
+    QVERIFY(kit.platform->messages.empty());
+  }
+
   void closeDuringSearch() {
     tilora::TBoardRecs cells;
     int pumps = 0;

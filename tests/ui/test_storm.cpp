@@ -1,12 +1,17 @@
-// Input storms: a seeded, bounded stream of clicks, drags, keys, button presses, option changes
-// and window closes, fired at the top level and from inside the loops that let events run (the
+// Input storms: a seeded, bounded stream of clicks, drags, keys, pastes, button presses, option
+// changes and window closes, fired at the top level and from inside the loops that let events run (the
 // search, sliding tiles, replays). After every event the board must be whole: its cells a
 // permutation with the blank where it says, its tiles on their cells whenever nothing moves,
 // the search's containers empty and no search node alive whenever no search runs.
 //
 //   TILORA_STORM_SEEDS=17,42 TILORA_STORM_EVENTS=5000 ./test_storm    reproduces given seeds
 #include <QApplication>
+#include <QClipboard>
+#include <QDrag>
+#include <QImage>
+#include <QMimeData>
 #include <QTest>
+#include <QTimer>
 #include <algorithm>
 #include <random>
 #include <sstream>
@@ -57,7 +62,7 @@ class Storm {
     return fault_;
   }
 
-  long fired = 0, nested = 0, closes = 0, searches = 0;
+  long fired = 0, nested = 0, closes = 0, searches = 0, pastes = 0, textdrags = 0;
 
  private:
   static constexpr int kMaxSearchPumps = 8;  // a search is cancelled after this many pumps
@@ -111,7 +116,7 @@ class Storm {
     ++fired;
     TSliderBoard* b = f->board;
     const int n = b->Cells();
-    switch (Draw(20)) {
+    switch (Draw(21)) {
       case 0:
       case 1:
       case 2: {  // a click on a tile
@@ -124,6 +129,10 @@ class Storm {
         const Qt::MouseButton button = Draw(4) == 0 ? Qt::RightButton : Qt::LeftButton;
         const QPoint from = BoardPoint(Draw(n));
         const QPoint to = Draw(3) == 0 ? QPoint(Draw(820), Draw(638)) : BoardPoint(Draw(n)) + QPoint(Draw(21) - 10, Draw(21) - 10);
+        QTimer escape;
+        escape.setInterval(20);
+        QObject::connect(&escape, &QTimer::timeout, [this] { EndTextDrag(); });
+        escape.start();
         QTest::mousePress(kit_.Win(), button, {}, from);
         QTest::mouseMove(kit_.Win(), (from + to) / 2);
         QTest::mouseMove(kit_.Win(), to);
@@ -171,7 +180,48 @@ class Storm {
           f->close();
         }
         break;
+      case 20: Paste(f); break;
     }
+  }
+
+  // Ctrl+V or a middle click (the X11 selection) into one of the text boxes, with a clipboard
+  // that is empty (no owner, or an owner offering no format at all), holds text or an image.
+  void Paste(TForm1* f) {
+    ++pastes;
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    for (const QClipboard::Mode mode : {QClipboard::Clipboard, QClipboard::Selection}) {
+      if (mode == QClipboard::Selection && !clipboard->supportsSelection()) continue;
+      switch (Draw(4)) {
+        case 0: clipboard->clear(mode); break;
+        case 1: clipboard->setMimeData(new QMimeData, mode); break;
+        case 2: clipboard->setText(Draw(2) ? QStringLiteral("12") : QStringLiteral("pasted\ntext PC"), mode); break;
+        default: {
+          QImage image(8, 8, QImage::Format_RGB32);
+          image.fill(Qt::blue);
+          clipboard->setImage(image, mode);
+          break;
+        }
+      }
+    }
+    QWidget* boxes[] = {f->WeightEdt, f->ScrambleEdt, f->Memo1, f->RichEdit1, f->MoveEdt};
+    QWidget* box = boxes[Draw(5)];
+    if (!box->isVisible()) return;
+    if (Draw(2) == 0) {
+      if (box->isEnabled()) box->setFocus();
+      QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : f, Qt::Key_V, Qt::ControlModifier);
+    } else {
+      QTest::mouseClick(kit_.Win(), Qt::MiddleButton, {}, box->mapTo(f, box->rect().center()));
+    }
+  }
+
+  // A drag that starts on selected text in a text box is a drag-and-drop, whose own loop on X11
+  // waits for the pointer's release by the X server, which the stream's injected release never
+  // is. Escape ends it, as it ends the user's.
+  void EndTextDrag() {
+    TForm1* f = kit_.form.get();
+    if (!f || f->findChildren<QDrag*>().isEmpty()) return;
+    ++textdrags;
+    QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : f, Qt::Key_Escape);
   }
 
   void Press(QPushButton* button) {
@@ -314,8 +364,8 @@ class StormTest : public QObject {
     QFETCH(unsigned, seed);
     Storm storm(seed);
     const std::string fault = storm.Run(EventsFromEnvironment());
-    qInfo("seed %u: %ld events (%ld from inside loops), %ld solves, %ld closes", seed, storm.fired, storm.nested,
-          storm.searches, storm.closes);
+    qInfo("seed %u: %ld events (%ld from inside loops), %ld solves, %ld pastes, %ld text drags ended by Escape, "
+          "%ld closes", seed, storm.fired, storm.nested, storm.searches, storm.pastes, storm.textdrags, storm.closes);
     QVERIFY2(fault.empty(), fault.c_str());
   }
 };

@@ -30,11 +30,13 @@ class UndoTest : public QObject {
     return b->cells[static_cast<std::size_t>(nr * b->ncols + nc)];
   }
 
-  // Three moves by click that never undo one another: up, left, up from the goal's corner.
-  std::vector<TBoardRecs> ThreeClicks() {
+  // Three moves that never undo one another: up, left, up from the goal's corner; by click, or
+  // by key (which saves no starting position).
+  std::vector<TBoardRecs> ThreeClicks(bool bykey = false) {
     std::vector<TBoardRecs> seen{kit.Board()->cells};
     for (const int dir : {1, 0, 1}) {
-      kit.ClickTile(Neighbour(dir));
+      if (bykey) kit.form->comforts->moves.Move(Neighbour(dir), MoveOrigin::Key);
+      else kit.ClickTile(Neighbour(dir));
       seen.push_back(kit.Board()->cells);
     }
     return seen;
@@ -118,12 +120,13 @@ class UndoTest : public QObject {
     QFETCH(QString, action);
     TForm1* f = kit.form.get();
     if (action == "replay") {
-      // A solution to replay: a 3X3 board scrambled and solved, then a move and an undo.
+      // A solution to replay: a 3X3 board scrambled and solved, then moves by key (a click
+      // would save its position as the start, and the solution is not one of that start).
       kit.Choose(f->SizeGrp, 1);
       kit.Scramble(6);
       kit.Click(f->SolveBtn);
     }
-    ThreeClicks();
+    ThreeClicks(action == "replay");
     kit.Click(UndoBtn());
     QVERIFY(UndoBtn()->isEnabled() && RedoBtn()->isEnabled());
     if (action == "scramble") kit.Scramble(5);

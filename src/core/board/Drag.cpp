@@ -2,9 +2,18 @@
 
 namespace tilora {
 
-void SliderCore::TileMouseDown(int t, TMouseButton /*button*/, int x, int y) {
+void SliderCore::TileMouseDown(int t, TMouseButton button, int x, int y) {
   if (playmode != 1 || sliding || t < 1 || t >= Cells()) return;
+  if (dragging) {
+    // Another button pressed on the tile being dragged (the pointer capture sends every press
+    // there): the drag goes on from where it began.
+    if (dragfrom >= 0 && dragfrom < Cells() && cells[dragfrom] == t) return;
+    // A press on another tile: the release of the drag never reached a tile. Its tile goes
+    // back before the new drag begins.
+    CancelDrag();
+  }
   dragging = true;
+  dragbutton = button;
   dragx = x;
   dragy = y;
   dragfrom = (tiletop[t] / tilesize) * ncols + tileleft[t] / tilesize;
@@ -18,10 +27,12 @@ void SliderCore::TileMouseMove(int t, bool leftheld, int x, int y) {
   PlaceTile(t, tileleft[t] + x - dragx, tiletop[t] + y - dragy);
 }
 
-void SliderCore::TileMouseUp(int t, TMouseButton /*button*/, int x, int y) {
+void SliderCore::TileMouseUp(int t, TMouseButton button, int x, int y) {
   if (sliding || t < 1 || t >= Cells()) return;
   const int n = Cells();
-  const bool exchange = dragging && dragfrom >= 0 && dragfrom < n && cells[dragfrom] != 0;
+  // Only the release of the button that began the drag ends it; another button's release in the
+  // middle of the drag changes nothing but the saved start.
+  const bool exchange = dragging && button == dragbutton && dragfrom >= 0 && dragfrom < n && cells[dragfrom] != 0;
   if (exchange) {
     const int f = cells[dragfrom];
     int px, py;  // the drop point in board pixels

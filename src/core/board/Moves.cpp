@@ -22,7 +22,8 @@ void SliderCore::CancelDrag() {
 }
 
 bool SliderCore::MoveTile(int p) {
-  if (p < 0 || p >= Cells() || cells[p] == 0 || sliding) return false;
+  // Only a tile next to the blank can slide into it; anything else would jump over tiles.
+  if (p < 0 || p >= Cells() || cells[p] == 0 || sliding || !IsAdjacent(p)) return false;
   CancelDrag();
   sliding = true;
   struct SlideEnd {
@@ -63,6 +64,7 @@ void SliderCore::EndFast() {
 
 void SliderCore::PlaySolution(std::string_view path) {
   int pos = blankpos;
+  solutionstart = cells;
   solutionpath.assign(path.size() + 1, 0);
   stats.solutionsteps.clear();
   for (std::size_t k = 1; k <= path.size(); ++k) {

@@ -94,7 +94,9 @@ void SliderCore::MakeTarget(std::uint8_t& blank, TBoardRecs& goal) {
   }
 }
 
-int SliderCore::GetParity(const TBoardRecs& c) const {
+int SliderCore::GetParity(const TBoardRecs& c) const { return ParityOf(c, ncols); }
+
+int SliderCore::ParityOf(const TBoardRecs& c, int ncols) {
   int sum = 0;
   const int n = static_cast<int>(c.size());
   for (int i = 0; i < n; ++i) {

@@ -81,6 +81,8 @@ class SliderCore {
   // --- goals and parity
   void MakeTarget(std::uint8_t& blank, TBoardRecs& goal);
   int GetParity(const TBoardRecs& c) const;
+  // The same parity for a board of ncols columns, without a board.
+  static int ParityOf(const TBoardRecs& c, int ncols);
   void ResetToTarget();
   static std::string CellsToText(const TBoardRecs& c);
 
@@ -88,8 +90,8 @@ class SliderCore {
   bool IsAdjacent(int cell) const;
   bool IsSolved() const;
   // Moves the tile in that cell into the blank, animated unless fastmode; true when a tile
-  // moved. A cell holding the blank, a cell off the board, or a call while another tile is
-  // still sliding changes and counts nothing.
+  // moved. A cell holding the blank, a cell not next to the blank, a cell off the board, or a
+  // call while another tile is still sliding changes and counts nothing.
   bool MoveTile(int cell);
   void BeginFast();
   void EndFast();
@@ -131,6 +133,8 @@ class SliderCore {
   std::int32_t targetparity = 0;
   TBoardRecs goalcell;
   std::vector<std::int32_t> solutionpath;
+  // The configuration solutionpath was played from: its steps are moves from there only.
+  TBoardRecs solutionstart;
   std::int32_t replaystep = 0;
   std::vector<std::int32_t> colof;
   std::vector<std::int32_t> rowof;
@@ -149,6 +153,8 @@ class SliderCore {
   std::int32_t dragx = 0, dragy = 0;
   std::int32_t dragfrom = 0;
   std::int32_t dragleft = 0, dragtop = 0;
+  // The button whose press began the drag; only its release ends it.
+  TMouseButton dragbutton = TMouseButton::Left;
   TNotifyEvent OnMove;
   TNotifyEvent OnStats;
   // Raised by every move once the tile rests on its new cell and cells and blankpos show the

@@ -1,0 +1,151 @@
+#include "Optimal.h"
+
+#include <signal.h>
+
+#include <chrono>
+#include <cstdio>
+#include <memory>
+
+#include "Console.h"
+#include "Output.h"
+#include "board/SliderCore.h"
+#include "optimal/Optimal.h"
+#include "optimal/Puzzle.h"
+#include "platform/Platform.h"
+#include "platform/ProcessMemory.h"
+
+namespace tilora::cli {
+
+namespace {
+
+std::atomic<bool> g_interrupted{false};
+
+extern "C" void OnInterrupt(int) {
+  // Lock-free atomics only: nothing else may run in a signal handler.
+  g_interrupted.store(true, std::memory_order_relaxed);
+  StopRequested().store(true, std::memory_order_relaxed);
+}
+
+std::string Percent(double fraction) { return std::to_string(static_cast<int>(fraction * 100 + 0.5)) + "%"; }
+
+// The optimal solver's options for a run from the command line: the user's cache folder,
+// Ctrl-C, the budgets, notes and progress as lines of the case.
+optimal::Options OptionsFor(const RunSettings& settings) {
+  optimal::Options o;
+  o.stop = &StopRequested();
+  o.maxnodes = settings.maxnodes;
+  o.maxmemory = settings.databasememory;
+  o.note = [](const std::string& line) { ErrorLine(line); };
+  o.progressinterval = 0.5;
+  if (settings.progress) {
+    struct Shown {
+      std::chrono::steady_clock::time_point at;
+      std::string line;
+    };
+    auto shown = std::make_shared<Shown>();
+    o.progress = [shown](const optimal::Progress& p) {
+      if (p.building) {
+        // At most two lines a second and the last one, never the same line twice.
+        const auto now = std::chrono::steady_clock::now();
+        if (p.fraction < 1 && now - shown->at < std::chrono::milliseconds(500)) return;
+        const std::string line = "progress: building the " + p.database + " pattern database, " + Percent(p.fraction);
+        if (line == shown->line) return;
+        shown->at = now;
+        shown->line = line;
+        ErrorLine(line);
+      } else {
+        ErrorLine("progress: nodes " + std::to_string(p.nodes) + ", bound " + std::to_string(p.bound));
+      }
+    };
+  }
+  return o;
+}
+
+}  // namespace
+
+std::atomic<bool>& Interrupted() { return g_interrupted; }
+
+void CatchInterrupt() {
+  struct sigaction sa{};
+  sa.sa_handler = OnInterrupt;
+  sigemptyset(&sa.sa_mask);
+  // A second Ctrl-C is the system's own (the program ends); reads carry on where they were.
+  sa.sa_flags = SA_RESETHAND | SA_RESTART;
+  sigaction(SIGINT, &sa, nullptr);
+}
+
+Result RunOptimal(const Case& c, const RunSettings& settings) {
+  ResetCasePeak();
+  const auto t0 = std::chrono::steady_clock::now();
+  const optimal::Problem problem{c.ncols, c.nrows, c.targettype, c.layout};
+  const optimal::Solution s = optimal::SolveOptimal(problem, OptionsFor(settings));
+  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+  if (s.outcome == optimal::Outcome::kStopped) throw EStopped();
+
+  Result r;
+  r.reason = optimal::OutcomeName(s.outcome);
+  r.solved = s.outcome == optimal::Outcome::kSolved || s.outcome == optimal::Outcome::kAlreadySolved;
+  r.path = s.path;
+  // The window's messages for the two cases it refuses or has nothing to do for.
+  if (s.outcome == optimal::Outcome::kParity) ShowMessage("Parities differ, no soluton possible");
+  if (s.outcome == optimal::Outcome::kAlreadySolved) ShowMessage("Board already solved, no action taken");
+  if (s.outcome == optimal::Outcome::kBudget)
+    ErrorLine("tilora-solve: the node budget ran out after " + optimal::GroupDigits(s.nodes) +
+              " nodes; no solution has fewer than " + std::to_string(s.lowerbound) + " moves");
+  if (r.solved) r.statslines = {s.Summary()};
+  SampleRss();
+
+  const optimal::Puzzle& p = optimal::PuzzleFor(c.ncols, c.nrows, c.targettype);
+  char secs[32];
+  std::snprintf(secs, sizeof secs, "%.6f", seconds);
+  std::string& j = r.json;
+  j = "{\"solved\":" + std::string(r.solved ? "true" : "false");
+  j += ",\"reason\":" + JsonText(r.reason);
+  j += ",\"path\":" + JsonText(r.path);
+  j += ",\"solutionlength\":" + std::to_string(r.path.size());
+  j += ",\"optimal\":" + std::string(s.optimal ? "true" : "false");
+  j += ",\"nodes\":" + std::to_string(s.nodes);
+  j += ",\"seconds\":" + std::string(secs);
+  j += ",\"peak_rss_bytes\":" + std::to_string(settings.processpeak ? PeakRss() : CasePeak());
+  j += ",\"starttext\":" + JsonText(SliderCore::CellsToText(c.layout));
+  j += ",\"targettext\":" + JsonText(SliderCore::CellsToText(p.goal));
+  j += "}";
+  return r;
+}
+
+int ExitCode(const Result& r) {
+  if (r.solved) return 0;
+  return r.reason == "budget" ? 2 : 1;
+}
+
+int BuildDatabases(const BuildRequest& request) {
+  static constexpr int kSizes[][2] = {{2, 2}, {3, 3}, {4, 4}, {5, 5}, {4, 2}, {4, 3}};
+  RunSettings settings;
+  settings.databasememory = request.memorylimit;
+  settings.progress = request.progress;
+  const optimal::Options o = OptionsFor(settings);
+  for (const auto& size : kSizes) {
+    if (request.havesize && (size[0] != request.board.ncols || size[1] != request.board.nrows)) continue;
+    for (int goal = 0; goal < 3; ++goal) {
+      if (request.havegoal ? goal != request.board.targettype : size[1] < 3 && goal == 2) continue;
+      const optimal::DatabaseReport r = optimal::PrepareDatabase(size[0], size[1], goal, o);
+      if (r.how == optimal::DatabaseReport::How::kStopped) return kInterruptedCode;
+      char secs[32];
+      std::snprintf(secs, sizeof secs, "%.2f", r.seconds);
+      std::string line = r.database + ": " + optimal::GroupDigits(r.bytes) + " bytes, ";
+      switch (r.how) {
+        case optimal::DatabaseReport::How::kExact: line += "made in memory in " + std::string(secs) + " s (it takes no file)"; break;
+        case optimal::DatabaseReport::How::kLoaded: line += "loaded from " + r.file + " in " + secs + " s"; break;
+        case optimal::DatabaseReport::How::kBuilt:
+          line += "built in " + std::string(secs) + " s, " + (r.file.empty() ? "kept in memory only" : "saved as " + r.file);
+          break;
+        case optimal::DatabaseReport::How::kInMemory: line += "ready"; break;
+        case optimal::DatabaseReport::How::kStopped: break;
+      }
+      WriteOut(line + "\n");
+    }
+  }
+  return 0;
+}
+
+}  // namespace tilora::cli

@@ -1,0 +1,247 @@
+#include "optimal/DatabaseFile.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "optimal/Placement.h"
+
+namespace tilora::optimal {
+
+namespace {
+
+// Raised whenever the layout of the file or the way its tables are built changes.
+constexpr std::uint32_t kFormatVersion = 1;
+constexpr char kMagic[8] = {'T', 'I', 'L', 'O', 'R', 'A', 'P', 'D'};
+constexpr std::size_t kVersionAt = 8;
+constexpr std::size_t kNameBytes = 16;
+
+void Put32(std::string& out, std::uint32_t v) { out.append(reinterpret_cast<const char*>(&v), sizeof v); }
+void Put64(std::string& out, std::uint64_t v) { out.append(reinterpret_cast<const char*>(&v), sizeof v); }
+
+std::uint64_t TablesChecksum(const PatternDatabase& db) {
+  std::uint64_t sum = 0;
+  for (int g = 0; g < db.Groups(); ++g) sum = Checksum(db.Table(g), db.TableBytes(g), sum);
+  return sum;
+}
+
+// The header this version writes for the database, with the tables' checksum given. A file's
+// header is good when it equals this byte for byte.
+std::string Header(const Puzzle& p, const Partition& part, std::uint64_t tablesum) {
+  std::string h(kMagic, sizeof kMagic);
+  Put32(h, kFormatVersion);
+  Put32(h, 0x01020304u);  // byte order
+  Put32(h, static_cast<std::uint32_t>(p.ncols));
+  Put32(h, static_cast<std::uint32_t>(p.nrows));
+  Put32(h, static_cast<std::uint32_t>(p.targettype));
+  std::string goal(kMaxCells, '\0');
+  for (int c = 0; c < p.n; ++c) goal[static_cast<std::size_t>(c)] = static_cast<char>(p.goal[c]);
+  h += goal;
+  std::string sizes(kMaxCells, '\0'), tiles(kMaxCells, '\0');
+  std::size_t at = 0;
+  for (std::size_t g = 0; g < part.groups.size() && g < kMaxCells; ++g) {
+    sizes[g] = static_cast<char>(part.groups[g].size());
+    for (const std::uint8_t t : part.groups[g])
+      if (at < kMaxCells) tiles[at++] = static_cast<char>(t);
+  }
+  h += static_cast<char>(part.groups.size());
+  h += sizes;
+  h += tiles;
+  std::string name = part.name.substr(0, kNameBytes);
+  name.resize(kNameBytes, '\0');
+  h += name;
+  Put64(h, PartitionBytes(p, part));
+  Put64(h, tablesum);
+  Put64(h, Checksum(reinterpret_cast<const std::uint8_t*>(h.data()), h.size()));
+  return h;
+}
+
+std::uint64_t Mix(std::uint64_t x) {
+  x ^= x >> 33;
+  x *= 0xff51afd7ed558ccdULL;
+  x ^= x >> 33;
+  x *= 0xc4ceb9fe1a85ec53ULL;
+  x ^= x >> 33;
+  return x;
+}
+
+// What failed and the system's reason (err, the errno the failing call left).
+std::string Reason(int err, const std::string& what) { return what + ": " + std::strerror(err); }
+
+bool ReadAll(int fd, char* to, std::size_t bytes) {
+  while (bytes > 0) {
+    const ssize_t got = read(fd, to, bytes);
+    if (got < 0 && errno == EINTR) continue;
+    if (got == 0) errno = EIO;  // shorter than it was a moment ago
+    if (got <= 0) return false;
+    to += got;
+    bytes -= static_cast<std::size_t>(got);
+  }
+  return true;
+}
+
+bool WriteAll(int fd, const char* from, std::size_t bytes) {
+  while (bytes > 0) {
+    const ssize_t put = write(fd, from, bytes);
+    if (put < 0 && errno == EINTR) continue;
+    if (put < 0) return false;
+    if (put == 0) {
+      errno = ENOSPC;
+      return false;
+    }
+    from += put;
+    bytes -= static_cast<std::size_t>(put);
+  }
+  return true;
+}
+
+// Makes the folder and any missing parents, the new ones readable by the user alone.
+bool MakeFolders(const std::string& dir, std::string& why) {
+  for (std::size_t at = 1; at <= dir.size(); ++at) {
+    if (at < dir.size() && dir[at] != '/') continue;
+    const std::string part = dir.substr(0, at);
+    if (mkdir(part.c_str(), 0700) != 0 && errno != EEXIST) {
+      const int err = errno;
+      why = Reason(err, "cannot make the folder " + part);
+      return false;
+    }
+  }
+  struct stat st{};
+  if (stat(dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
+    why = dir + " is not a folder";
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+std::uint64_t Checksum(const std::uint8_t* data, std::size_t bytes, std::uint64_t seed) {
+  std::uint64_t h = Mix(bytes ^ 0x9e3779b97f4a7c15ULL ^ seed);
+  std::size_t i = 0;
+  for (; i + 8 <= bytes; i += 8) {
+    std::uint64_t w;
+    std::memcpy(&w, data + i, sizeof w);
+    h = (h ^ Mix(w + i)) * 0x9e3779b97f4a7c15ULL;
+    h = (h << 29) | (h >> 35);
+  }
+  for (; i < bytes; ++i) h = (h ^ data[i]) * 0x100000001b3ULL;
+  return Mix(h);
+}
+
+std::string DefaultCacheDir() {
+  const char* xdg = std::getenv("XDG_CACHE_HOME");
+  if (xdg && xdg[0] == '/') return std::string(xdg) + "/tilora";
+  const char* home = std::getenv("HOME");
+  if (home && home[0] == '/') return std::string(home) + "/.cache/tilora";
+  return "";
+}
+
+std::string DatabaseFileName(const Puzzle& p, const Partition& part) {
+  return std::to_string(p.ncols) + "x" + std::to_string(p.nrows) + "-" + GoalName(p.targettype) + "-" + part.name +
+         ".tpdb";
+}
+
+FileState ReadDatabaseFile(const std::string& path, PatternDatabase& into, std::string& why) {
+  const Puzzle& p = into.puzzle();
+  const Partition& part = into.partition();
+  // A file that cannot be opened (none there, or a folder that cannot be read) is built anew;
+  // the write that follows says what is wrong with the folder, if anything.
+  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return FileState::kMissing;
+  struct Close {
+    int fd;
+    ~Close() { close(fd); }
+  } closer{fd};
+  struct stat st{};
+  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    why = "not a regular file";
+    return FileState::kRejected;
+  }
+  const std::string expected = Header(p, part, 0);
+  const std::uint64_t payload = PartitionBytes(p, part);
+  const auto size = static_cast<std::uint64_t>(st.st_size);
+  std::string header(expected.size(), '\0');
+  const std::size_t got = static_cast<std::size_t>(std::min<std::uint64_t>(size, header.size()));
+  if (!ReadAll(fd, header.data(), got)) {
+    const int err = errno;
+    why = Reason(err, "cannot read it");
+    return FileState::kRejected;
+  }
+  if (got < sizeof kMagic || header.compare(0, sizeof kMagic, expected, 0, sizeof kMagic) != 0) {
+    why = "not a pattern database file";
+    return FileState::kRejected;
+  }
+  if (got < kVersionAt + 4 || header.compare(kVersionAt, 4, expected, kVersionAt, 4) != 0) {
+    why = "made by another version";
+    return FileState::kRejected;
+  }
+  if (got < header.size()) {
+    why = "truncated";
+    return FileState::kRejected;
+  }
+  std::uint64_t tablesum = 0;
+  const std::size_t sumat = header.size() - 16;
+  std::memcpy(&tablesum, header.data() + sumat, sizeof tablesum);
+  if (header != Header(p, part, tablesum)) {
+    why = header.compare(0, sumat, expected, 0, sumat) == 0 ? "damaged header" : "for another board, goal or partition";
+    return FileState::kRejected;
+  }
+  if (size != header.size() + payload) {
+    why = size < header.size() + payload ? "truncated" : "longer than its header says";
+    return FileState::kRejected;
+  }
+  for (int g = 0; g < into.Groups(); ++g)
+    if (!ReadAll(fd, reinterpret_cast<char*>(into.Fill(g)), into.TableBytes(g))) {
+      const int err = errno;
+      why = Reason(err, "cannot read it");
+      return FileState::kRejected;
+    }
+  if (TablesChecksum(into) != tablesum) {
+    why = "damaged (its checksum does not match)";
+    return FileState::kRejected;
+  }
+  return FileState::kLoaded;
+}
+
+bool WriteDatabaseFile(const std::string& dir, const PatternDatabase& db, std::string& why) {
+  const Puzzle& p = db.puzzle();
+  const Partition& part = db.partition();
+  if (!MakeFolders(dir, why)) return false;
+  const std::string path = dir + "/" + DatabaseFileName(p, part);
+  std::string temp = dir + "/." + DatabaseFileName(p, part) + ".XXXXXX";
+  const int fd = mkstemp(temp.data());
+  if (fd < 0) {
+    const int err = errno;
+    why = Reason(err, "cannot write in " + dir);
+    return false;
+  }
+  const std::string header = Header(p, part, TablesChecksum(db));
+  bool ok = WriteAll(fd, header.data(), header.size());
+  for (int g = 0; ok && g < db.Groups(); ++g)
+    ok = WriteAll(fd, reinterpret_cast<const char*>(db.Table(g)), db.TableBytes(g));
+  if (!ok) {
+    const int err = errno;
+    why = Reason(err, "cannot write " + temp);
+  }
+  if (close(fd) != 0 && ok) {
+    ok = false;
+    const int err = errno;
+    why = Reason(err, "cannot write " + temp);
+  }
+  if (ok && rename(temp.c_str(), path.c_str()) != 0) {
+    ok = false;
+    const int err = errno;
+    why = Reason(err, "cannot rename " + temp + " to " + path);
+  }
+  if (!ok) unlink(temp.c_str());
+  return ok;
+}
+
+}  // namespace tilora::optimal

@@ -1,0 +1,323 @@
+#include "optimal/Optimal.h"
+
+#include <chrono>
+#include <cstdio>
+#include <stdexcept>
+
+#include "optimal/DatabaseFile.h"
+#include "optimal/Databases.h"
+#include "optimal/Ida.h"
+#include "optimal/Partition.h"
+#include "optimal/Puzzle.h"
+
+namespace tilora::optimal {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double Since(Clock::time_point t0) { return std::chrono::duration<double>(Clock::now() - t0).count(); }
+
+bool Stopped(const Options& o) { return o.stop && o.stop->load(std::memory_order_relaxed); }
+
+// The heuristic a call uses, ready to search with.
+struct Heuristic {
+  std::shared_ptr<const ExactTable> exact;
+  std::shared_ptr<const PatternDatabase> db;
+  std::string name;
+  std::size_t bytes = 0;
+  DatabaseReport::How how = DatabaseReport::How::kStopped;
+  std::string file;
+  double seconds = 0;
+};
+
+// Which database the options ask for: the exact table, or a partition.
+struct Choice {
+  bool exact = false;
+  Partition part;
+};
+
+Choice Pick(const Puzzle& p, const Options& o) {
+  Choice c;
+  const bool fits = p.n <= ExactTable::kMaxCells;
+  if (o.partition == "exact") {
+    if (!fits) throw std::invalid_argument("no exact table for " + p.name + " (one of 2X2, 3X3, 4X2)");
+    c.exact = true;
+  } else if (!o.partition.empty()) {
+    c.part = PartitionNamed(p, o.partition);
+  } else if (fits) {
+    c.exact = true;
+  } else {
+    const std::vector<Partition> parts = PartitionsFor(p);
+    c.part = parts.back();
+    for (const Partition& x : parts)
+      if (o.maxmemory == 0 || PartitionBytes(p, x) <= o.maxmemory) {
+        c.part = x;
+        break;
+      }
+  }
+  return c;
+}
+
+Heuristic Get(const Puzzle& p, const Choice& choice, const Options& o) {
+  Heuristic h;
+  const bool exact = choice.exact;
+  const Partition& part = choice.part;
+  if (exact) {
+    const auto t0 = Clock::now();
+    h.exact = GetExactTable(p);
+    h.name = p.name + " exact";
+    h.bytes = h.exact->Bytes();
+    h.how = DatabaseReport::How::kExact;
+    h.seconds = Since(t0);
+    return h;
+  }
+  h.name = p.name + " " + part.name;
+  DatabaseUse use;
+  use.cachedir = o.cachedir ? *o.cachedir : DefaultCacheDir();
+  use.nofolder = !o.cachedir && use.cachedir.empty();
+  use.stop = o.stop;
+  use.note = o.note;
+  if (o.progress)
+    use.building = [&](double fraction) {
+      Progress pr;
+      pr.building = true;
+      pr.database = h.name;
+      pr.fraction = fraction;
+      o.progress(pr);
+    };
+  const Obtained got = GetPatternDatabase(p, part, use);
+  h.db = got.db;
+  if (!h.db) return h;
+  h.bytes = h.db->Bytes();
+  h.file = got.file;
+  h.seconds = got.seconds;
+  h.how = got.how == Obtained::How::kShared   ? DatabaseReport::How::kInMemory
+          : got.how == Obtained::How::kLoaded ? DatabaseReport::How::kLoaded
+                                              : DatabaseReport::How::kBuilt;
+  return h;
+}
+
+IdaLimits Limits(const Options& o, const std::string& name, std::uint64_t maxnodes, int weight) {
+  IdaLimits l;
+  l.stop = o.stop;
+  l.maxnodes = maxnodes;
+  l.weight = weight;
+  l.interval = o.progressinterval;
+  if (o.progress)
+    l.progress = [&o, name](std::uint64_t nodes, int bound) {
+      Progress pr;
+      pr.database = name;
+      pr.nodes = nodes;
+      pr.bound = bound;
+      o.progress(pr);
+    };
+  return l;
+}
+
+// What every call does before it searches: the checks of the input and of the database asked
+// for, then in the window's order parity and a board at its goal, then the database itself.
+struct Start {
+  const Puzzle* p = nullptr;
+  std::optional<Outcome> end;  // set when the call ends here: nothing to search, or stopped
+  Heuristic h;
+};
+
+Start Begin(const Problem& problem, const Options& o) {
+  Start s;
+  s.p = &PuzzleFor(problem.ncols, problem.nrows, problem.targettype);
+  CheckCells(*s.p, problem.cells);
+  const Choice choice = Pick(*s.p, o);
+  if (ParityOf(*s.p, problem.cells) != s.p->parity) s.end = Outcome::kParity;
+  else if (problem.cells == s.p->goal) s.end = Outcome::kAlreadySolved;
+  else if (Stopped(o)) s.end = Outcome::kStopped;
+  if (s.end) return s;
+  s.h = Get(*s.p, choice, o);
+  if (!s.h.exact && !s.h.db) s.end = Outcome::kStopped;
+  return s;
+}
+
+Outcome FromIda(IdaResult::End end) {
+  switch (end) {
+    case IdaResult::End::kFound: return Outcome::kSolved;
+    case IdaResult::End::kBudget: return Outcome::kBudget;
+    case IdaResult::End::kStopped: break;
+  }
+  return Outcome::kStopped;
+}
+
+int BlankOf(const TBoardRecs& cells) {
+  int b = 0;
+  while (cells[b] != 0) ++b;
+  return b;
+}
+
+}  // namespace
+
+const char* OutcomeName(Outcome o) {
+  switch (o) {
+    case Outcome::kSolved: return "solved";
+    case Outcome::kAlreadySolved: return "already-solved";
+    case Outcome::kParity: return "parity";
+    case Outcome::kBudget: return "budget";
+    case Outcome::kStopped: break;
+  }
+  return "stopped";
+}
+
+std::string GroupDigits(std::uint64_t n) {
+  std::string digits = std::to_string(n), out;
+  for (std::size_t i = 0; i < digits.size(); ++i) {
+    if (i > 0 && (digits.size() - i) % 3 == 0) out += ',';
+    out += digits[i];
+  }
+  return out;
+}
+
+std::string Solution::Summary() const {
+  char secs[32];
+  std::snprintf(secs, sizeof secs, "%.2f", seconds);
+  const std::size_t moves = path.size();
+  return "Optimal: " + std::to_string(moves) + (moves == 1 ? " move, " : " moves, ") + GroupDigits(nodes) +
+         (nodes == 1 ? " node, " : " nodes, ") + secs + " s";
+}
+
+std::string Distance::Text() const {
+  if (outcome == Outcome::kParity || outcome == Outcome::kStopped) return "";
+  return exact ? std::to_string(moves) : "at least " + std::to_string(moves);
+}
+
+Solution SolveOptimal(const Problem& problem, const Options& o) {
+  Solution s;
+  const Start st = Begin(problem, o);
+  const Heuristic& h = st.h;
+  s.database = h.name;
+  s.databaseseconds = h.how == DatabaseReport::How::kInMemory ? 0 : h.seconds;
+  if (st.end) {
+    s.outcome = *st.end;
+    s.optimal = s.outcome == Outcome::kAlreadySolved;
+    return s;
+  }
+  const auto t0 = Clock::now();
+  if (h.exact) {
+    s.path = h.exact->Path(problem.cells);
+    s.outcome = Outcome::kSolved;
+  } else {
+    const IdaResult r = RunIda(*h.db, problem.cells, Limits(o, h.name, o.maxnodes, 1));
+    s.outcome = FromIda(r.end);
+    s.nodes = r.nodes;
+    s.lowerbound = r.bound;
+    if (r.end == IdaResult::End::kFound) s.path = r.path;
+  }
+  if (s.outcome == Outcome::kSolved) {
+    s.optimal = true;
+    s.lowerbound = static_cast<int>(s.path.size());
+  }
+  s.seconds = Since(t0);
+  return s;
+}
+
+Distance MovesToGo(const Problem& problem, const Options& o) {
+  Distance d;
+  const Start st = Begin(problem, o);
+  const Puzzle& p = *st.p;
+  const Heuristic& h = st.h;
+  if (st.end) {
+    d.outcome = *st.end;
+    d.exact = d.outcome == Outcome::kAlreadySolved;
+    return d;
+  }
+  const auto t0 = Clock::now();
+  if (h.exact) {
+    d.outcome = Outcome::kSolved;
+    d.moves = h.exact->Distance(problem.cells);
+    d.exact = true;
+  } else {
+    const std::uint64_t budget = o.maxnodes ? o.maxnodes : p.n == 25 ? kQuickNodes : 0;
+    const IdaResult r = RunIda(*h.db, problem.cells, Limits(o, h.name, budget, 1));
+    d.outcome = FromIda(r.end);
+    d.nodes = r.nodes;
+    d.exact = r.end == IdaResult::End::kFound;
+    d.moves = d.exact ? static_cast<int>(r.path.size()) : r.bound;
+  }
+  d.seconds = Since(t0);
+  return d;
+}
+
+Hint GetHint(const Problem& problem, const Options& o) {
+  Hint hint;
+  const Start st = Begin(problem, o);
+  const Puzzle& p = *st.p;
+  const Heuristic& h = st.h;
+  if (st.end) {
+    hint.outcome = *st.end;
+    return hint;
+  }
+  const auto t0 = Clock::now();
+  std::string path;
+  if (h.exact) {
+    path = h.exact->Path(problem.cells);
+    hint.outcome = Outcome::kSolved;
+    hint.optimal = true;
+  } else if (p.n != 25) {
+    const IdaResult r = RunIda(*h.db, problem.cells, Limits(o, h.name, o.maxnodes, 1));
+    hint.outcome = FromIda(r.end);
+    hint.nodes = r.nodes;
+    hint.optimal = r.end == IdaResult::End::kFound;
+    path = r.path;
+  } else {
+    // A quarter of the budget for an optimal path (found when the goal is near), the rest for
+    // searches that weigh the distance more and more, which find longer paths sooner.
+    const std::uint64_t budget = o.maxnodes ? o.maxnodes : kQuickNodes;
+    const int weights[] = {1, 2, 3, 5, 8};
+    const std::uint64_t shares[] = {budget / 4, budget / 4, budget / 4, budget / 8, budget - budget / 4 * 3 - budget / 8};
+    for (int i = 0; i < 5 && path.empty(); ++i) {
+      const IdaResult r = RunIda(*h.db, problem.cells, Limits(o, h.name, std::max<std::uint64_t>(shares[i], 1), weights[i]));
+      hint.nodes += r.nodes;
+      if (r.end == IdaResult::End::kStopped) return hint;
+      if (r.end == IdaResult::End::kFound) {
+        path = r.path;
+        hint.optimal = weights[i] == 1;
+      }
+    }
+    hint.outcome = Outcome::kSolved;
+    if (path.empty()) {
+      // Every bounded search ran out: the move after which the board looks nearest its goal.
+      const int blank = BlankOf(problem.cells);
+      int best = -1;
+      TBoardRecs next = problem.cells;
+      for (int m = 0; m < 4; ++m) {
+        const int c = p.step[blank][m];
+        if (c < 0) continue;
+        std::swap(next[blank], next[c]);
+        const int value = h.db->Evaluate(next);
+        std::swap(next[blank], next[c]);
+        if (best < 0 || value < best) {
+          best = value;
+          path = std::string(1, kMoveLetter[m]);
+        }
+      }
+    }
+  }
+  if (!path.empty()) {
+    hint.move = path[0];
+    const int m = static_cast<int>(std::string("LURD").find(path[0]));
+    hint.cell = p.step[BlankOf(problem.cells)][m];
+  }
+  hint.seconds = Since(t0);
+  return hint;
+}
+
+DatabaseReport PrepareDatabase(int ncols, int nrows, int targettype, const Options& o) {
+  const Puzzle& p = PuzzleFor(ncols, nrows, targettype);
+  const Heuristic h = Get(p, Pick(p, o), o);
+  DatabaseReport r;
+  r.database = h.name;
+  r.bytes = h.bytes;
+  r.how = h.how;
+  r.file = h.file;
+  r.seconds = h.seconds;
+  return r;
+}
+
+}  // namespace tilora::optimal

@@ -1,0 +1,160 @@
+// Optimal solving for every board size and goal pattern: an optimal solution, the exact number
+// of moves to go, and a hint (the first move of an optimal solution).
+//
+// How it works. Boards of up to 9 cells (2X2, 4X2, 3X3) use an exact table of every
+// configuration's distance, built in memory in milliseconds. The others run IDA* over an
+// additive pattern database made for the board's goal, the larger of its value and its values
+// for the goal's symmetric views. A database is built on first use, on all cores, and cached in
+// the user's cache folder (DefaultCacheDir) for later runs; PrepareDatabase builds it ahead.
+// 5X5 is the exception where an exact answer can take hours: there MovesToGo gives a lower
+// bound unless its search ends within its node budget, and GetHint falls back to a bounded
+// search that is not optimal; SolveOptimal runs for as long as its budgets allow.
+//
+// Costs, measured on a 15-core machine (make bench-optimal): the 4X3 database takes 1.5 MiB and
+// 0.4 s to build, the 4X4 one 16 MiB and about 4 s, the 5X5 one 19 MiB and about 10 s; loading
+// one from its file takes milliseconds. An answer takes microseconds on 2X2, 4X2 and 3X3, at
+// most a few milliseconds on 4X3, mostly milliseconds on 4X4 (up to about 2 s on the hardest),
+// and about 0.15 s for MovesToGo on 5X5.
+//
+// Threads. Every function may be called from any thread, several at once; each call works on
+// its own copy of the problem. A database is built or loaded once per process and then shared
+// read-only; a second thread asking for one that is being built waits for it (and reports the
+// build's progress). The callbacks run on the calling thread. A call stops within a few
+// milliseconds of `stop` being set (the search polls it every 1024 nodes, a wait for a database
+// every 20 ms) and then returns Outcome::kStopped. A database build is not stopped with it: it
+// runs on a thread of its own to its end, so a request cancelled because the board changed
+// leaves the work done to the next one. Builds still running when the program ends are stopped.
+//
+// Move letters are the board's own: "L", "U", "R", "D" name the direction the blank travels,
+// so a path plays with SliderCore::PlaySolution.
+//
+// From a window, on a worker thread (the board's own fields copied first, since the board may
+// change meanwhile; a result for a board that has changed since is to be dropped):
+//
+//   std::atomic<bool> stop{false};                 // set by Cancel, or when the window closes
+//   optimal::Options o;
+//   o.stop = &stop;
+//   o.progress = [&](const optimal::Progress& p) { /* post p to the window's thread */ };
+//   o.note = [&](const std::string& line) { /* post the line for the memo */ };
+//   const optimal::Problem pr{board.ncols, board.nrows, board.targettype, board.cells};
+//   const optimal::Solution s = optimal::SolveOptimal(pr, o);  // s.path for PlaySolution,
+//                                                              // s.Summary() for the memo
+//   const optimal::Distance d = optimal::MovesToGo(pr, o);     // "Moves to go: " + d.Text()
+//   const optimal::Hint h = optimal::GetHint(pr, o);           // board.MoveTile(h.cell)
+//
+// Errors: a size other than the six, a goal code other than 0 to 2, or cells that are not a
+// permutation of 0 to n-1 throw std::invalid_argument; a database that cannot be allocated
+// throws std::bad_alloc. A cache folder that cannot be written is not an error: the database is
+// kept in memory for the run and one line says so through Options::note.
+#pragma once
+
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "board/SliderCore.h"
+
+namespace tilora::optimal {
+
+struct Problem {
+  int ncols = 4, nrows = 4;
+  int targettype = 0;  // 0 Standard, 1 Zigzag, 2 Spiral (on two rows built as Zigzag, as the board does)
+  TBoardRecs cells;    // the configuration, one tile number per cell, 0 for the blank
+};
+
+struct Progress {
+  bool building = false;  // true: a database is being loaded or built; false: the search runs
+  std::string database;   // its name, "4X4 standard 6-6-3"
+  double fraction = 0;    // building: 0 to 1
+  std::uint64_t nodes = 0;  // searching: nodes expanded so far
+  int bound = 0;            // searching: the current bound; no solution is shorter
+};
+
+struct Options {
+  const std::atomic<bool>* stop = nullptr;  // set it from any thread to stop the call
+  // Nodes the search may expand; 0: no limit, except that MovesToGo and GetHint on 5X5 then
+  // use kQuickNodes.
+  std::uint64_t maxnodes = 0;
+  // Bytes the databases may take; the strongest database of the board that fits is used
+  // (smaller ones make the search slower, never the answer worse). 0: the default database.
+  std::size_t maxmemory = 0;
+  // A database by name instead ("exact", or a partition of PartitionsFor such as "5-5-5");
+  // "" chooses as above. std::invalid_argument when the board has none by that name.
+  std::string partition;
+  // Where database files live; unset: DefaultCacheDir(); "": no files, memory only.
+  std::optional<std::string> cachedir;
+  // Database progress about every 20 ms while one is built; search progress at each new bound
+  // and every progressinterval seconds.
+  std::function<void(const Progress&)> progress;
+  double progressinterval = 0.1;
+  // One line for the user, such as a cache folder that cannot be written.
+  std::function<void(const std::string& line)> note;
+};
+
+// Nodes MovesToGo and GetHint spend on 5X5 when Options::maxnodes is 0 (about half a second).
+inline constexpr std::uint64_t kQuickNodes = 2'000'000;
+
+enum class Outcome {
+  kSolved,         // an answer (for MovesToGo possibly a lower bound, see Distance::exact)
+  kAlreadySolved,  // the board is at its goal
+  kParity,         // the board's parity differs from the goal's: no solution
+  kBudget,         // the node budget ran out first
+  kStopped,        // the stop flag was set
+};
+// "solved", "already-solved", "parity", "budget", "stopped".
+const char* OutcomeName(Outcome o);
+
+// A count with a comma between each group of three digits: "1,234,567".
+std::string GroupDigits(std::uint64_t n);
+
+struct Solution {
+  Outcome outcome = Outcome::kStopped;
+  std::string path;      // kSolved: the moves; empty otherwise
+  bool optimal = false;  // true when no shorter solution exists (kSolved, kAlreadySolved)
+  int lowerbound = 0;    // no solution has fewer moves
+  std::uint64_t nodes = 0;
+  double seconds = 0;          // the search, without getting the database
+  double databaseseconds = 0;  // loading or building the database, 0 when it was in memory
+  std::string database;        // the heuristic used: "3X3 standard exact", "4X4 standard 6-6-3"
+  // One line for the user: "Optimal: 52 moves, 1,234,567 nodes, 0.81 s" (search time).
+  std::string Summary() const;
+};
+Solution SolveOptimal(const Problem& problem, const Options& options = {});
+
+struct Distance {
+  Outcome outcome = Outcome::kStopped;
+  int moves = 0;       // the moves to the goal, or when !exact a lower bound of them
+  bool exact = false;  // false: shown as "at least N" (a budget ran out, as it does on 5X5)
+  std::uint64_t nodes = 0;
+  double seconds = 0;
+  // "52", "at least 60"; "" for kParity and kStopped.
+  std::string Text() const;
+};
+Distance MovesToGo(const Problem& problem, const Options& options = {});
+
+struct Hint {
+  Outcome outcome = Outcome::kStopped;
+  char move = 0;         // kSolved: 'L', 'U', 'R' or 'D'
+  int cell = -1;         // kSolved: the cell whose tile slides into the blank (for MoveTile)
+  bool optimal = false;  // true: the first move of an optimal solution; false on 5X5 when it
+                         // comes from a bounded search that is not optimal
+  std::uint64_t nodes = 0;
+  double seconds = 0;
+};
+Hint GetHint(const Problem& problem, const Options& options = {});
+
+struct DatabaseReport {
+  std::string database;  // "4X4 standard 6-6-3" (or "... exact")
+  std::size_t bytes = 0;
+  enum class How { kExact, kInMemory, kLoaded, kBuilt, kStopped } how = How::kStopped;
+  std::string file;  // the cache file read or written; "" when none
+  double seconds = 0;
+};
+// Gets the database a board and goal would use (as chosen by options) ready: loads it from the
+// cache folder or builds and saves it.
+DatabaseReport PrepareDatabase(int ncols, int nrows, int targettype, const Options& options = {});
+
+}  // namespace tilora::optimal

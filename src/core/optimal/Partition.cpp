@@ -1,0 +1,99 @@
+#include "optimal/Partition.h"
+
+#include <algorithm>
+#include <map>
+#include <stdexcept>
+
+#include "optimal/Placement.h"
+
+namespace tilora::optimal {
+
+namespace {
+
+// Each split is drawn on the goal: a letter per cell names the tile's group, '.' is the blank.
+// Groups of cells that lie together in the goal catch the most of the tiles' interference.
+struct Drawing {
+  int ncols, nrows, targettype;
+  const char* cells;  // row by row from the top
+};
+
+constexpr Drawing kDrawings[] = {
+    {2, 2, 0, "AA" "B."},
+    {2, 2, 1, "AA" ".B"},
+    {3, 3, 0, "AAB" "AAB" "BB."},
+    {3, 3, 1, "AAB" "AAB" "BB."},
+    {3, 3, 2, "AAA" "B.A" "BBB"},
+    {4, 2, 0, "AABB" "AAB."},
+    {4, 2, 1, "BBAA" ".BAA"},
+    {4, 3, 0, "AABB" "AABB" "AAB."},
+    {4, 3, 1, "AABB" "AABB" "AAB."},
+    {4, 3, 2, "AABB" "AA.B" "ABBB"},
+    {4, 4, 0, "AABB" "AABB" "AABB" "CCC."},
+    {4, 4, 0, "AAAB" "AABB" "CCBB" "CCC."},
+    {4, 4, 1, "BBAA" "BBAA" "BBAA" ".CCC"},
+    {4, 4, 1, "BAAA" "BBAA" "BBCC" ".CCC"},
+    {4, 4, 2, "AAAB" "AABB" "A.BB" "CCCB"},
+    {4, 4, 2, "AAAB" "AABB" "C.BB" "CCCC"},
+    {5, 5, 0, "AABBB" "AABBE" "ACCEE" "DCCEE" "DDDD."},
+    {5, 5, 1, "AABBB" "AABBE" "ACCEE" "DCCEE" "DDDD."},
+    {5, 5, 2, "AABBB" "AABBE" "DA.EE" "DDCEE" "DCCCC"},
+};
+
+}  // namespace
+
+Partition PartitionFromDrawing(const Puzzle& p, const std::string& cells) {
+  if (static_cast<int>(cells.size()) != p.n) throw std::invalid_argument("a drawing of " + p.name + " needs " + std::to_string(p.n) + " cells");
+  std::map<char, std::vector<std::uint8_t>> letters;
+  for (int c = 0; c < p.n; ++c) {
+    if ((cells[c] == '.') != (c == p.goalblank))
+      throw std::invalid_argument("a drawing of " + p.name + " does not mark the blank's cell alone with '.'");
+    if (c == p.goalblank) continue;
+    letters[cells[c]].push_back(p.goal[c]);
+  }
+  Partition part;
+  for (auto& [letter, tiles] : letters) {
+    // A group's table has n to the power of its size entries: at most 2^28 (128 MiB).
+    if (tiles.size() > static_cast<std::size_t>(kMaxGroup) || TableEntries(p.n, tiles.size()) > (std::size_t{1} << 28))
+      throw std::invalid_argument("a group of " + std::to_string(tiles.size()) + " tiles is too large for " + p.name);
+    std::sort(tiles.begin(), tiles.end());
+    part.groups.push_back(tiles);
+  }
+  std::stable_sort(part.groups.begin(), part.groups.end(),
+                   [](const auto& a, const auto& b) { return a.size() > b.size(); });
+  for (const auto& g : part.groups) part.name += (part.name.empty() ? "" : "-") + std::to_string(g.size());
+  return part;
+}
+
+std::vector<Partition> PartitionsFor(const Puzzle& p) {
+  std::vector<Partition> parts;
+  for (const Drawing& d : kDrawings)
+    if (d.ncols == p.ncols && d.nrows == p.nrows && d.targettype == p.targettype) parts.push_back(PartitionFromDrawing(p, d.cells));
+  Partition single;
+  for (int t = 1; t < p.n; ++t) single.groups.push_back({static_cast<std::uint8_t>(t)});
+  single.name = "manhattan";
+  parts.push_back(single);
+  return parts;
+}
+
+Partition PartitionNamed(const Puzzle& p, const std::string& name) {
+  std::string known;
+  for (Partition& part : PartitionsFor(p)) {
+    if (part.name == name) return part;
+    known += (known.empty() ? "" : ", ") + part.name;
+  }
+  throw std::invalid_argument("no split '" + name + "' for " + p.name + " (" + known + ")");
+}
+
+std::size_t TableEntries(int n, std::size_t groupsize) {
+  std::size_t e = 1;
+  for (std::size_t i = 0; i < groupsize; ++i) e *= static_cast<std::size_t>(n);
+  return e;
+}
+
+std::size_t PartitionBytes(const Puzzle& p, const Partition& part) {
+  std::size_t bytes = 0;
+  for (const auto& g : part.groups) bytes += (TableEntries(p.n, g.size()) + 1) / 2;
+  return bytes;
+}
+
+}  // namespace tilora::optimal

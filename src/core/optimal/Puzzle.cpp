@@ -1,0 +1,128 @@
+#include "optimal/Puzzle.h"
+
+#include <algorithm>
+#include <memory>
+#include <mutex>
+#include <stdexcept>
+
+namespace tilora::optimal {
+
+namespace {
+
+Puzzle Make(int ncols, int nrows, int targettype) {
+  Puzzle p;
+  p.ncols = ncols;
+  p.nrows = nrows;
+  p.n = ncols * nrows;
+  {
+    // The board's own MakeTarget builds the goal, so the search aims at what the window shows.
+    SliderCore board(TemplatePanel{}, ncols, nrows);
+    board.targettype = targettype;
+    std::uint8_t blank = 0;
+    board.MakeTarget(blank, p.goal);
+    p.targettype = board.targettype;
+    p.goalcell = board.goalcell;
+    p.goalblank = blank;
+    p.parity = board.targetparity;
+  }
+  p.name = std::to_string(ncols) + "X" + std::to_string(nrows) + " " + GoalName(p.targettype);
+
+  for (int c = 0; c < p.n; ++c) {
+    const int r = c / ncols, col = c % ncols;
+    p.step[c][kLeft] = static_cast<std::int8_t>(col > 0 ? c - 1 : -1);
+    p.step[c][kUp] = static_cast<std::int8_t>(r > 0 ? c - ncols : -1);
+    p.step[c][kRight] = static_cast<std::int8_t>(col < ncols - 1 ? c + 1 : -1);
+    p.step[c][kDown] = static_cast<std::int8_t>(r < nrows - 1 ? c + ncols : -1);
+  }
+
+  // The grid's maps: transpose (square boards only), then either flip. Kept when they leave the
+  // goal's blank where it is; the tile relabelling follows from the goal.
+  for (int transpose = 0; transpose < (ncols == nrows ? 2 : 1); ++transpose)
+    for (int fliprows = 0; fliprows < 2; ++fliprows)
+      for (int flipcols = 0; flipcols < 2; ++flipcols) {
+        if (!transpose && !fliprows && !flipcols) continue;
+        Symmetry s;
+        for (int c = 0; c < p.n; ++c) {
+          int r = c / ncols, col = c % ncols;
+          if (transpose) std::swap(r, col);
+          if (fliprows) r = nrows - 1 - r;
+          if (flipcols) col = ncols - 1 - col;
+          s.cell[c] = static_cast<std::uint8_t>(r * ncols + col);
+        }
+        if (s.cell[p.goalblank] != p.goalblank) continue;
+        for (int t = 1; t < p.n; ++t) s.tile[t] = p.goal[s.cell[p.goalcell[t]]];
+        p.symmetries.push_back(s);
+      }
+  return p;
+}
+
+}  // namespace
+
+bool IsBoardSize(int ncols, int nrows) {
+  static constexpr int sizes[][2] = {{2, 2}, {3, 3}, {4, 4}, {5, 5}, {4, 2}, {4, 3}};
+  for (const auto& s : sizes)
+    if (s[0] == ncols && s[1] == nrows) return true;
+  return false;
+}
+
+const char* GoalName(int targettype) {
+  switch (targettype) {
+    case 0: return "standard";
+    case 1: return "zigzag";
+    case 2: return "spiral";
+    default: return "unknown";
+  }
+}
+
+const Puzzle& PuzzleFor(int ncols, int nrows, int targettype) {
+  if (!IsBoardSize(ncols, nrows))
+    throw std::invalid_argument("no board of " + std::to_string(ncols) + "X" + std::to_string(nrows));
+  if (targettype < 0 || targettype > 2)
+    throw std::invalid_argument("no goal pattern " + std::to_string(targettype));
+  static std::mutex lock;
+  static std::unique_ptr<Puzzle> made[6][6][3];
+  const std::lock_guard<std::mutex> hold(lock);
+  std::unique_ptr<Puzzle>& slot = made[ncols][nrows][targettype];
+  if (!slot) slot = std::make_unique<Puzzle>(Make(ncols, nrows, targettype));
+  return *slot;
+}
+
+void CheckCells(const Puzzle& p, const TBoardRecs& cells) {
+  if (static_cast<int>(cells.size()) != p.n)
+    throw std::invalid_argument("a " + std::to_string(p.ncols) + "X" + std::to_string(p.nrows) + " board has " +
+                                std::to_string(p.n) + " cells, not " + std::to_string(cells.size()));
+  std::uint32_t seen = 0;
+  for (const std::uint8_t v : cells) {
+    if (v >= p.n || (seen >> v & 1u)) throw std::invalid_argument("the cells do not hold each of 0 to n-1 once");
+    seen |= 1u << v;
+  }
+}
+
+int ParityOf(const Puzzle& p, const TBoardRecs& cells) { return SliderCore::ParityOf(cells, p.ncols); }
+
+TBoardRecs RandomWalk(const Puzzle& p, int moves, std::mt19937& rng) {
+  TBoardRecs cells = p.goal;
+  int blank = p.goalblank, prev = -1;
+  for (int k = 0; k < moves;) {
+    const int m = static_cast<int>(rng() % 4), c = p.step[blank][m];
+    if (c < 0 || (prev >= 0 && m == kOpposite[prev])) continue;
+    std::swap(cells[blank], cells[c]);
+    blank = c;
+    prev = m;
+    ++k;
+  }
+  return cells;
+}
+
+TBoardRecs RandomSolvable(const Puzzle& p, std::mt19937& rng) {
+  TBoardRecs cells = p.goal;
+  std::shuffle(cells.begin(), cells.end(), rng);
+  if (ParityOf(p, cells) != p.parity) {
+    // Exchanging two tiles changes the parity; half of all orders reach the goal.
+    const int a = cells[0] == 0 ? 2 : 0, b = cells[1] == 0 ? 2 : 1;
+    std::swap(cells[a], cells[b]);
+  }
+  return cells;
+}
+
+}  // namespace tilora::optimal

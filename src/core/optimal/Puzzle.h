@@ -1,0 +1,62 @@
+// The board an optimal search works on: its size, its goal exactly as the board builds it, the
+// cells the blank can step to, and the grid symmetries that keep the goal's blank cell in place.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "board/SliderCore.h"
+
+namespace tilora::optimal {
+
+inline constexpr int kMaxCells = 25;
+
+// Moves in the program's order, named by the direction the blank travels.
+enum Move : int { kLeft = 0, kUp = 1, kRight = 2, kDown = 3 };
+inline constexpr char kMoveLetter[4] = {'L', 'U', 'R', 'D'};
+inline constexpr int kOpposite[4] = {kRight, kDown, kLeft, kUp};
+
+// A map of the grid onto itself that keeps the goal's blank cell where it is. A configuration
+// mapped by it (tile t in cell c becomes tile tile[t] in cell cell[c]) is exactly as far from
+// the goal as the configuration itself, so a heuristic may take the larger of the two values.
+struct Symmetry {
+  std::array<std::uint8_t, kMaxCells> cell{};
+  std::array<std::uint8_t, kMaxCells> tile{};  // tile[0] is 0: the blank stays the blank
+};
+
+struct Puzzle {
+  int ncols = 0, nrows = 0, n = 0;
+  int targettype = 0;  // as the board builds it: a Spiral on two rows is a Zigzag
+  TBoardRecs goal;     // tile per cell, 0 for the blank
+  TBoardRecs goalcell; // cell per tile; entry 0 (the blank) is 255
+  int goalblank = 0;
+  int parity = 0;
+  // step[c][m]: the cell the blank reaches from cell c by move m, -1 when it would leave the board.
+  std::array<std::array<std::int8_t, 4>, kMaxCells> step{};
+  std::vector<Symmetry> symmetries;  // the identity left out
+  std::string name;                  // "4X4 standard"
+};
+
+// The six sizes: 2X2, 3X3, 4X4, 5X5, 4X2 and 4X3 (columns by rows).
+bool IsBoardSize(int ncols, int nrows);
+// "standard", "zigzag" or "spiral" for targettype 0 to 2.
+const char* GoalName(int targettype);
+
+// The puzzle for a size and goal pattern (0 Standard, 1 Zigzag, 2 Spiral), made once per process
+// and shared by every thread. std::invalid_argument for another size or pattern code.
+const Puzzle& PuzzleFor(int ncols, int nrows, int targettype);
+
+// std::invalid_argument unless cells holds each of 0 to n-1 once.
+void CheckCells(const Puzzle& p, const TBoardRecs& cells);
+// The board's parity rule; equal parities mean the goal can be reached.
+int ParityOf(const Puzzle& p, const TBoardRecs& cells);
+
+// Configurations for tests and benchmarks: the goal after `moves` random moves, none undoing the
+// one before; and one drawn uniformly from all that reach the goal.
+TBoardRecs RandomWalk(const Puzzle& p, int moves, std::mt19937& rng);
+TBoardRecs RandomSolvable(const Puzzle& p, std::mt19937& rng);
+
+}  // namespace tilora::optimal

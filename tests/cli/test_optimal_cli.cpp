@@ -1,0 +1,357 @@
+// tilora-solve --optimal and --build-databases run as a program: JSON keys, exit codes, batches,
+// the cache folder and Ctrl-C. Every run gets a private XDG_CACHE_HOME.
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <signal.h>
+#include <stdlib.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Ran {
+  int code = -1;
+  std::string out, err;
+};
+
+struct How {
+  std::string cache;              // XDG_CACHE_HOME of the run
+  bool interruptafterline = false;  // send SIGINT once the first line is out on stdout
+  bool interruptafterprogress = false;  // ... or on stderr (with --progress: once it works)
+};
+
+// Runs tilora-solve with the arguments, reading its output as it comes.
+Ran Solve(const std::vector<std::string>& args, const How& how) {
+  Ran r;
+  int out[2], err[2];
+  if (pipe(out) != 0 || pipe(err) != 0) return r;
+  const pid_t child = fork();
+  if (child == 0) {
+    setenv("XDG_CACHE_HOME", how.cache.c_str(), 1);
+    dup2(out[1], 1);
+    dup2(err[1], 2);
+    close(out[0]);
+    close(err[0]);
+    close(out[1]);
+    close(err[1]);
+    std::vector<char*> argv{const_cast<char*>(TILORA_SOLVE_PATH)};
+    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    execv(TILORA_SOLVE_PATH, argv.data());
+    _exit(98);
+  }
+  close(out[1]);
+  close(err[1]);
+  const auto t0 = std::chrono::steady_clock::now();
+  bool interrupted = false, killed = false;
+  pollfd fds[2] = {{out[0], POLLIN, 0}, {err[0], POLLIN, 0}};
+  int open = 2;
+  while (open > 0) {
+    poll(fds, 2, 10);
+    for (int i = 0; i < 2; ++i) {
+      if (fds[i].fd < 0 || !(fds[i].revents & (POLLIN | POLLHUP))) continue;
+      char buf[4096];
+      const ssize_t n = read(fds[i].fd, buf, sizeof buf);
+      if (n <= 0) {
+        close(fds[i].fd);
+        fds[i].fd = -1;
+        --open;
+      } else {
+        (i == 0 ? r.out : r.err).append(buf, static_cast<std::size_t>(n));
+      }
+    }
+    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - t0).count();
+    const bool due = (how.interruptafterline && r.out.find('\n') != std::string::npos) ||
+                     (how.interruptafterprogress && r.err.find('\n') != std::string::npos);
+    if (due && !interrupted) {
+      kill(child, SIGINT);
+      interrupted = true;
+    }
+    if (ms > 300000 && !killed) {  // a run that never ends fails instead of hanging
+      kill(child, SIGKILL);
+      killed = true;
+    }
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return r;
+}
+
+// A fresh cache folder for one test, inside the test's temporary folder.
+std::string Cache(const std::string& name) {
+  const std::string dir = testing::TempDir() + "tilora-cli-cache-" + std::to_string(getpid()) + "-" + name;
+  fs::remove_all(dir);
+  return dir;
+}
+
+Ran Solve(const std::vector<std::string>& args, const std::string& cache) {
+  How how;
+  how.cache = cache;
+  return Solve(args, how);
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string l; std::getline(in, l);) lines.push_back(l);
+  return lines;
+}
+
+// The keys of a one-line JSON object, in order.
+std::vector<std::string> Keys(const std::string& json) {
+  std::vector<std::string> keys;
+  bool instring = false;
+  std::string current;
+  for (std::size_t i = 0; i < json.size(); ++i) {
+    const char c = json[i];
+    if (instring) {
+      if (c == '\\') ++i;
+      else if (c == '"') instring = false;
+      else current += c;
+    } else if (c == '"') {
+      instring = true;
+      current.clear();
+    } else if (c == ':') {
+      keys.push_back(current);
+    }
+  }
+  return keys;
+}
+
+const std::vector<std::string> kKeys = {"solved", "reason", "path", "solutionlength", "optimal", "nodes",
+                                        "seconds", "peak_rss_bytes", "starttext", "targettext"};
+const std::string kKorf1 = "(13,6,8,12,15,14,0,10,11,7,4,5,9,1,3,2)";
+const std::string k3x3 = "(8,6,7,2,5,4,3,0,1)";  // 31 moves from the goal
+
+TEST(CliOptimal, JsonKeysReasonsAndExitCodes) {
+  const std::string cache = Cache("json");
+  const struct {
+    std::vector<std::string> args;
+    int code;
+    const char* has;
+    const char* err;
+  } rows[] = {
+      {{"--size", "3X3", k3x3}, 0, "\"solved\":true,\"reason\":\"solved\"", ""},
+      {{"--size", "3X3", k3x3}, 0, "\"solutionlength\":31,\"optimal\":true", ""},
+      {{"--size", "3X3", "(1,2,3,4,5,6,8,7,0)"}, 1, "\"solved\":false,\"reason\":\"parity\"", "Parities differ, no soluton possible\n"},
+      {{"--size", "3X3", "--goal", "spiral", "(1,2,3,8,0,4,7,6,5)"}, 0, "\"reason\":\"already-solved\",\"path\":\"\",\"solutionlength\":0,\"optimal\":true",
+       "Board already solved, no action taken\n"},
+      {{"--size", "2X2", "--goal", "spiral", "(3,1,0,2)"}, 0, "\"targettext\":\"(1,2,0,3)\"", ""},
+      {{"--max-nodes", "1000", "--max-memory", "1", kKorf1}, 2, "\"solved\":false,\"reason\":\"budget\",\"path\":\"\",\"solutionlength\":0,\"optimal\":false,\"nodes\":1000,",
+       "tilora-solve: the node budget ran out after 1,000 nodes; no solution has fewer than "},
+      {{"--size", "4x3", "(1,2,3,4,5,6,7,8,9,10,0,11)"}, 0, "\"path\":\"R\",", ""},
+  };
+  for (const auto& row : rows) {
+    std::vector<std::string> args = {"--optimal", "--json"};
+    args.insert(args.end(), row.args.begin(), row.args.end());
+    const Ran r = Solve(args, cache);
+    EXPECT_EQ(r.code, row.code) << row.has << "\n" << r.err;
+    ASSERT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 1) << r.out;
+    EXPECT_EQ(Keys(r.out), kKeys) << r.out;
+    EXPECT_NE(r.out.find(row.has), std::string::npos) << r.out;
+    EXPECT_EQ(r.err.rfind(row.err, 0), 0u) << r.err;
+    EXPECT_NE(r.out.find("\"starttext\":\"" + row.args.back() + "\""), std::string::npos) << r.out;
+  }
+  EXPECT_TRUE(fs::exists(cache + "/tilora/4x3-standard-6-5.tpdb"));
+}
+
+TEST(CliOptimal, TextOutputIsTheSummaryAndThePath) {
+  const Ran r = Solve({"--optimal", "--size", "3X3", k3x3}, Cache("text"));
+  EXPECT_EQ(r.code, 0);
+  const auto lines = Lines(r.out);
+  ASSERT_EQ(lines.size(), 2u) << r.out;
+  EXPECT_EQ(lines[0].rfind("Optimal: 31 moves, 0 nodes, ", 0), 0u) << lines[0];  // the exact table searches nothing
+  EXPECT_EQ(lines[1].size(), std::string("Path: ").size() + 31) << lines[1];
+  const Ran budget = Solve({"--optimal", "--max-nodes", "10", "--max-memory", "1", kKorf1}, Cache("text"));
+  EXPECT_EQ(budget.code, 2);
+  EXPECT_EQ(budget.out, "");
+  const Ran help = Solve({"--help"}, Cache("text"));
+  for (const char* word : {"--optimal", "--max-nodes", "--build-databases", "\"budget\"", "130", "XDG_CACHE_HOME"})
+    EXPECT_NE(help.out.find(word), std::string::npos) << word;
+}
+
+TEST(CliOptimal, ProgressLinesGoToStderr) {
+  const Ran r = Solve({"--optimal", "--progress", "--json", "--size", "4X3", "(5,1,2,3,9,6,7,4,10,11,0,8)"}, Cache("progress"));
+  EXPECT_EQ(r.code, 0);
+  EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 1) << r.out;
+  const auto lines = Lines(r.err);
+  ASSERT_GE(lines.size(), 3u) << r.err;
+  EXPECT_EQ(lines.front().rfind("progress: building the 4X3 standard 6-5 pattern database, ", 0), 0u) << r.err;
+  EXPECT_EQ(std::count(lines.begin(), lines.end(), "progress: building the 4X3 standard 6-5 pattern database, 100%"), 1);
+  EXPECT_EQ(lines.back().rfind("progress: nodes ", 0), 0u) << r.err;
+}
+
+TEST(CliOptimal, BadInputsNameTheProblem) {
+  const struct {
+    std::vector<std::string> args;
+    const char* says;
+  } rows[] = {
+      {{"--optimal", "--weight", "5", kKorf1}, "--weight and --heuristics are for the weighted search, not --optimal"},
+      {{"--optimal", "--heuristics", "linear", kKorf1}, "--weight and --heuristics are for the weighted search"},
+      {{"--max-nodes", "100", kKorf1}, "--max-nodes is for --optimal"},
+      {{"--optimal", "--max-nodes", "0", kKorf1}, "bad node budget '0'"},
+      {{"--optimal", "--max-nodes", "-5", kKorf1}, "bad node budget '-5'"},
+      {{"--optimal", "--max-nodes", "1e9", kKorf1}, "bad node budget '1e9'"},
+      {{"--optimal", "--max-nodes", "1", "--max-nodes", "2", kKorf1}, "option --max-nodes given more than once"},
+      {{"--optimal"}, "no LAYOUT given"},
+      {{"--optimal", "--size", "3X3", "(1,2,3)"}, "3 numbers"},
+      {{"--build-databases", kKorf1}, "--build-databases takes only --size, --goal, --max-memory and --progress"},
+      {{"--build-databases", "--optimal"}, "--build-databases takes only"},
+      {{"--build-databases", "--size", "6X6"}, "unknown size '6X6'"},
+  };
+  for (const auto& row : rows) {
+    const Ran r = Solve(row.args, Cache("bad"));
+    EXPECT_EQ(r.code, 2) << row.says;
+    EXPECT_NE(r.err.find(row.says), std::string::npos) << "wanted '" << row.says << "' in: " << r.err;
+    EXPECT_EQ(r.out, "") << row.says;
+  }
+}
+
+TEST(CliOptimal, BatchRunsEveryLineOptimallyInTheFilesOrder) {
+  const std::string file = testing::TempDir() + "tilora_optimal_batch_" + std::to_string(getpid()) + ".tsv";
+  {
+    std::ofstream f(file);
+    f << "3X3\tstandard\t5\tnone\t" << k3x3 << "\n";
+    f << "3X3\tstandard\t5\tnone\t(1,2,3,4,5,6,8,7,0)\n";
+    f << "# a comment\n";
+    f << "4X2\tzigzag\t1\tlinear\t(1,2,3,4,7,6,5,0)\n";
+    f << "3X3\tspiral\t5\tnone\t(1,2,3,8,0,4,7,6,5)\n";
+  }
+  const std::string cache = Cache("batch");
+  for (const char* jobs : {"1", "3"}) {
+    const Ran r = Solve({"--optimal", "--batch", file, "--jobs", jobs}, cache);
+    EXPECT_EQ(r.code, 1) << "a parity refusal";
+    const auto lines = Lines(r.out);
+    ASSERT_EQ(lines.size(), 4u) << r.out;
+    const char* starts[] = {"{\"case\":1,\"solved\":true,\"reason\":\"solved\"", "{\"case\":2,\"solved\":false,\"reason\":\"parity\"",
+                            "{\"case\":4,\"solved\":true,\"reason\":\"solved\"", "{\"case\":5,\"solved\":true,\"reason\":\"already-solved\""};
+    for (int i = 0; i < 4; ++i) {
+      EXPECT_EQ(lines[i].rfind(starts[i], 0), 0u) << lines[i];
+      std::vector<std::string> keys = {"case"};
+      keys.insert(keys.end(), kKeys.begin(), kKeys.end());
+      EXPECT_EQ(Keys(lines[i]), keys) << lines[i];
+    }
+    EXPECT_NE(lines[0].find("\"solutionlength\":31,"), std::string::npos);
+    EXPECT_EQ(r.err, "Parities differ, no soluton possible\nBoard already solved, no action taken\n");
+  }
+  std::remove(file.c_str());
+}
+
+TEST(CliOptimal, BuildDatabasesReportsEachOne) {
+  const std::string cache = Cache("build");
+  const Ran first = Solve({"--build-databases", "--size", "4X3", "--goal", "spiral"}, cache);
+  EXPECT_EQ(first.code, 0) << first.err;
+  EXPECT_EQ(first.out.rfind("4X3 spiral 6-5: 1,617,408 bytes, built in ", 0), 0u) << first.out;
+  EXPECT_NE(first.out.find(" s, saved as " + cache + "/tilora/4x3-spiral-6-5.tpdb\n"), std::string::npos) << first.out;
+  const Ran again = Solve({"--build-databases", "--size", "4X3", "--goal", "spiral"}, cache);
+  EXPECT_EQ(again.out.rfind("4X3 spiral 6-5: 1,617,408 bytes, loaded from " + cache + "/tilora/4x3-spiral-6-5.tpdb in ", 0), 0u)
+      << again.out;
+  const Ran small = Solve({"--build-databases", "--size", "3X3"}, cache);
+  const auto lines = Lines(small.out);
+  ASSERT_EQ(lines.size(), 3u) << small.out;
+  EXPECT_EQ(lines[2].rfind("3X3 spiral exact: 362,880 bytes, made in memory in ", 0), 0u) << lines[2];
+  const Ran twoRows = Solve({"--build-databases", "--size", "4X2"}, cache);
+  EXPECT_EQ(Lines(twoRows.out).size(), 2u) << "a spiral on two rows is the zigzag: " << twoRows.out;
+}
+
+TEST(CliOptimal, TwoProgramsBuildingAtOnceBothEndWithAWholeFile) {
+  const std::string cache = Cache("race");
+  const std::string tsv = testing::TempDir() + "tilora_optimal_race_" + std::to_string(getpid()) + ".tsv";
+  {
+    std::ofstream f(tsv);
+    f << "4X3\tzigzag\t5\tnone\t(1,2,3,4,8,7,6,5,9,10,0,11)\n";
+  }
+  // One builds through --build-databases while the other solves and so builds the same one.
+  pid_t other = fork();
+  if (other == 0) {
+    const Ran r = Solve({"--optimal", "--batch", tsv}, cache);
+    _exit(r.code == 0 && r.out.find("\"path\":\"R\"") != std::string::npos ? 0 : 1);
+  }
+  const Ran r = Solve({"--build-databases", "--size", "4X3", "--goal", "zigzag"}, cache);
+  int status = 0;
+  waitpid(other, &status, 0);
+  EXPECT_EQ(r.code, 0) << r.err;
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  const Ran after = Solve({"--build-databases", "--size", "4X3", "--goal", "zigzag"}, cache);
+  EXPECT_NE(after.out.find("loaded from"), std::string::npos) << after.out << after.err;
+  EXPECT_EQ(after.err, "");
+  EXPECT_EQ(std::distance(fs::directory_iterator(cache + "/tilora"), fs::directory_iterator()), 1);
+  std::remove(tsv.c_str());
+}
+
+TEST(CliOptimal, AnUnwritableCacheStillSolvesWithOneLineSayingSo) {
+  const std::string cache = Cache("unwritable");
+  fs::create_directories(cache);
+  std::ofstream(cache + "/file") << "x";
+  const Ran r = Solve({"--optimal", "--json", "--size", "4X3", "(1,2,3,4,5,6,7,8,9,10,0,11)"}, cache + "/file");
+  EXPECT_EQ(r.code, 0);
+  EXPECT_NE(r.out.find("\"solved\":true"), std::string::npos);
+  EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+  EXPECT_NE(r.err.find("it is kept in memory for this run\n"), std::string::npos) << r.err;
+}
+
+// Only progress lines on stderr.
+bool OnlyProgress(const std::string& err) {
+  for (const std::string& l : Lines(err))
+    if (l.rfind("progress: ", 0) != 0) return false;
+  return true;
+}
+
+TEST(CliOptimal, CtrlCStopsASearchABuildAndABatch) {
+  // A search: Korf's first instance on the Manhattan distance alone takes many seconds.
+  How search;
+  search.cache = Cache("int-search");
+  search.interruptafterprogress = true;
+  const Ran s = Solve({"--optimal", "--json", "--progress", "--max-memory", "1", kKorf1}, search);
+  EXPECT_EQ(s.code, 130);
+  EXPECT_EQ(s.out, "");
+  EXPECT_TRUE(OnlyProgress(s.err)) << s.err;
+
+  // A database build: nothing is left in the cache folder.
+  How build;
+  build.cache = Cache("int-build");
+  build.interruptafterprogress = true;
+  const Ran b = Solve({"--optimal", "--progress", kKorf1}, build);
+  EXPECT_EQ(b.code, 130);
+  EXPECT_EQ(b.out, "");
+  EXPECT_TRUE(OnlyProgress(b.err)) << b.err;
+  EXPECT_TRUE(!fs::exists(build.cache + "/tilora") || fs::is_empty(build.cache + "/tilora"));
+
+  // A batch: the lines of the cases done are whole, nothing follows them.
+  const std::string tsv = testing::TempDir() + "tilora_optimal_int_" + std::to_string(getpid()) + ".tsv";
+  {
+    std::ofstream f(tsv);
+    f << "3X3\tstandard\t5\tnone\t" << k3x3 << "\n";
+    f << "4X4\tstandard\t5\tnone\t" << kKorf1 << "\n";
+    f << "3X3\tstandard\t5\tnone\t" << k3x3 << "\n";
+  }
+  How after;
+  after.cache = Cache("int-batch");
+  after.interruptafterline = true;
+  const Ran batch = Solve({"--optimal", "--batch", tsv, "--max-memory", "1"}, after);
+  EXPECT_EQ(batch.code, 130);
+  const auto lines = Lines(batch.out);
+  ASSERT_EQ(lines.size(), 1u) << batch.out;
+  EXPECT_EQ(lines[0].rfind("{\"case\":1,\"solved\":true", 0), 0u);
+  EXPECT_EQ(batch.out.back(), '\n');
+  std::remove(tsv.c_str());
+}
+
+TEST(CliOptimalHeavy, KorfsFirstInstanceInFiftySevenMoves) {
+  const Ran r = Solve({"--optimal", "--json", kKorf1}, Cache("korf"));
+  EXPECT_EQ(r.code, 0) << r.err;
+  EXPECT_NE(r.out.find("\"solutionlength\":57,\"optimal\":true,"), std::string::npos) << r.out;
+}
+
+}  // namespace

@@ -1,0 +1,239 @@
+// Pattern database files: written once and loaded after, any file that is not exactly right
+// rejected and rebuilt, racing writers, and a cache folder that cannot be written.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <stdlib.h>
+#include <sys/resource.h>
+
+#include <atomic>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "OptimalFixture.h"
+#include "optimal/DatabaseFile.h"
+#include "optimal/Databases.h"
+#include "optimal/Optimal.h"
+#include "optimal/Partition.h"
+#include "optimal/PatternBuild.h"
+
+namespace tilora::optimal {
+namespace {
+
+namespace fs = std::filesystem;
+
+// The 3X3 board's small partition: a file of a few kilobytes, built in an instant.
+Options Small(const std::string& dir, std::vector<std::string>* notes = nullptr) {
+  Options o = test::InFolder(dir, notes);
+  o.partition = "4-4";
+  return o;
+}
+
+std::string FileOf(const std::string& dir, int goal = 0) {
+  const Puzzle& p = PuzzleFor(3, 3, goal);
+  return dir + "/" + DatabaseFileName(p, PartitionNamed(p, "4-4"));
+}
+
+std::string Slurp(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), {}};
+}
+
+void Put(const std::string& path, const std::string& bytes) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out << bytes;
+}
+
+bool Loads(const std::string& path, int goal = 0) {
+  const Puzzle& p = PuzzleFor(3, 3, goal);
+  PatternDatabase db(p, PartitionNamed(p, "4-4"));
+  std::string why;
+  return ReadDatabaseFile(path, db, why) == FileState::kLoaded;
+}
+
+// A 3X3 board some moves from the goal, and whether the database solves it right.
+void ExpectSolves(const Options& o) {
+  const Problem pr{3, 3, 0, {8, 6, 7, 2, 5, 4, 3, 0, 1}};
+  const Solution s = SolveOptimal(pr, o);
+  ASSERT_EQ(s.outcome, Outcome::kSolved);
+  EXPECT_EQ(s.path.size(), 31u);
+  EXPECT_EQ(s.database, "3X3 standard 4-4");
+}
+
+TEST(OptimalCache, WrittenOnceThenLoaded) {
+  const std::string dir = test::FreshFolder("once");
+  std::vector<std::string> notes;
+  const DatabaseReport built = PrepareDatabase(3, 3, 0, Small(dir, &notes));
+  EXPECT_EQ(built.how, DatabaseReport::How::kBuilt);
+  EXPECT_EQ(built.file, FileOf(dir));
+  EXPECT_TRUE(Loads(FileOf(dir)));
+  EXPECT_EQ(PrepareDatabase(3, 3, 0, Small(dir, &notes)).how, DatabaseReport::How::kInMemory);
+  ForgetDatabases();
+  EXPECT_EQ(PrepareDatabase(3, 3, 0, Small(dir, &notes)).how, DatabaseReport::How::kLoaded);
+  EXPECT_TRUE(notes.empty());
+  EXPECT_EQ(fs::status(dir).permissions() & fs::perms::all, fs::perms::owner_all);
+  ExpectSolves(Small(dir));
+}
+
+TEST(OptimalCache, AFileThatIsNotExactlyRightIsRebuilt) {
+  const std::string dir = test::FreshFolder("rejected");
+  PrepareDatabase(3, 3, 0, Small(dir));
+  PrepareDatabase(3, 3, 1, Small(dir));
+  const std::string good = Slurp(FileOf(dir)), other = Slurp(FileOf(dir, 1));
+  ASSERT_GT(good.size(), 200u);
+  const auto changed = [&](std::size_t at) {
+    std::string s = good;
+    s[at] = static_cast<char>(s[at] ^ 0x10);
+    return s;
+  };
+  const struct {
+    std::string bytes;
+    const char* why;
+  } files[] = {
+      {changed(good.size() - 100), "damaged (its checksum does not match)"},
+      {changed(130), "damaged header"},  // the tables' checksum in the header
+      {good.substr(0, good.size() - 1), "truncated"},
+      {good.substr(0, 40), "truncated"},
+      {good + "x", "longer than its header says"},
+      {changed(8), "made by another version"},
+      {changed(0), "not a pattern database file"},
+      {"", "not a pattern database file"},
+      {other, "for another board, goal or partition"},
+      {changed(20), "for another board, goal or partition"},
+  };
+  for (const auto& f : files) {
+    ForgetDatabases();
+    Put(FileOf(dir), f.bytes);
+    std::vector<std::string> notes;
+    const DatabaseReport r = PrepareDatabase(3, 3, 0, Small(dir, &notes));
+    EXPECT_EQ(r.how, DatabaseReport::How::kBuilt) << f.why;
+    ASSERT_EQ(notes.size(), 1u) << f.why;
+    EXPECT_NE(notes[0].find(std::string("(") + f.why), std::string::npos) << notes[0];
+    EXPECT_NE(notes[0].find("building the 3X3 standard 4-4 pattern database again"), std::string::npos) << notes[0];
+    EXPECT_EQ(Slurp(FileOf(dir)), good) << f.why;
+    ExpectSolves(Small(dir));
+  }
+}
+
+TEST(OptimalCache, RacingWritersNeverLeaveHalfAFile) {
+  const std::string dir = test::FreshFolder("race");
+  const Puzzle& p = PuzzleFor(3, 3, 0);
+  const Partition part = PartitionNamed(p, "4-4");
+  std::vector<std::vector<std::uint8_t>> tables(part.groups.size());
+  for (std::size_t g = 0; g < part.groups.size(); ++g) ASSERT_TRUE(BuildGroupTable(p, part.groups[g], tables[g], nullptr));
+  const PatternDatabase db(p, part, tables);
+  std::atomic<bool> done{false};
+  std::atomic<int> rejected{0}, loaded{0}, failed{0};
+  std::thread reader([&] {
+    while (!done) {
+      PatternDatabase got(p, part);
+      std::string why;
+      const FileState s = ReadDatabaseFile(FileOf(dir), got, why);
+      rejected += s == FileState::kRejected;
+      loaded += s == FileState::kLoaded;
+    }
+  });
+  std::vector<std::thread> writers;
+  for (int w = 0; w < 4; ++w)
+    writers.emplace_back([&] {
+      for (int k = 0; k < 50; ++k) {
+        std::string why;
+        failed += !WriteDatabaseFile(dir, db, why);
+      }
+    });
+  for (std::thread& t : writers) t.join();
+  done = true;
+  reader.join();
+  EXPECT_EQ(failed, 0);
+  EXPECT_EQ(rejected, 0);
+  EXPECT_GT(loaded, 0);
+  // Only the file itself is left: no temporary one.
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1);
+  EXPECT_TRUE(Loads(FileOf(dir)));
+}
+
+TEST(OptimalCache, AFolderThatCannotBeWrittenKeepsTheDatabaseInMemory) {
+  const std::string root = test::FreshFolder("unwritable");
+  fs::create_directories(root);
+  Put(root + "/file", "not a folder");
+  const struct {
+    std::string dir, says;
+  } places[] = {
+      {root + "/file/tilora", "cannot make the folder " + root + "/file/tilora: Not a directory"},
+      {root + "/file", root + "/file is not a folder"},
+  };
+  for (const auto& place : places) {
+    std::vector<std::string> notes;
+    const DatabaseReport r = PrepareDatabase(3, 3, 0, Small(place.dir, &notes));
+    EXPECT_EQ(r.how, DatabaseReport::How::kBuilt);
+    EXPECT_EQ(r.file, "");
+    ASSERT_EQ(notes.size(), 1u);
+    EXPECT_NE(notes[0].find(place.says), std::string::npos) << notes[0];
+    EXPECT_NE(notes[0].find("it is kept in memory for this run"), std::string::npos) << notes[0];
+    ExpectSolves(Small(place.dir, &notes));
+    EXPECT_EQ(notes.size(), 1u) << "one line, once";
+  }
+  // A folder standing where the file would go: it is neither read nor replaced.
+  const std::string blocked = test::FreshFolder("blocked");
+  fs::create_directories(FileOf(blocked));
+  std::vector<std::string> notes;
+  EXPECT_EQ(PrepareDatabase(3, 3, 0, Small(blocked, &notes)).how, DatabaseReport::How::kBuilt);
+  ASSERT_EQ(notes.size(), 2u);
+  EXPECT_NE(notes[0].find("(not a regular file)"), std::string::npos) << notes[0];
+  EXPECT_NE(notes[1].find("kept in memory for this run"), std::string::npos) << notes[1];
+  EXPECT_TRUE(fs::is_directory(FileOf(blocked)));
+}
+
+TEST(OptimalCache, AFullDiskKeepsTheDatabaseInMemory) {
+  // A file size limit makes every write past it fail, as a full disk does.
+  const std::string dir = test::FreshFolder("full");
+  fs::create_directories(dir);
+  rlimit old{};
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
+  const auto oldsignal = signal(SIGXFSZ, SIG_IGN);
+  rlimit small = old;
+  small.rlim_cur = 4096;
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+  std::vector<std::string> notes;
+  const DatabaseReport r = PrepareDatabase(3, 3, 0, Small(dir, &notes));
+  setrlimit(RLIMIT_FSIZE, &old);
+  signal(SIGXFSZ, oldsignal);
+  EXPECT_EQ(r.how, DatabaseReport::How::kBuilt);
+  ASSERT_EQ(notes.size(), 1u);
+  EXPECT_NE(notes[0].find("File too large); it is kept in memory for this run"), std::string::npos) << notes[0];
+  EXPECT_TRUE(fs::is_empty(dir)) << "the partial file is removed";
+  ExpectSolves(Small(dir));
+}
+
+TEST(OptimalCache, TheFolderFollowsXdgCacheHomeThenHome) {
+  const char* xdg = getenv("XDG_CACHE_HOME");
+  const std::string keepxdg = xdg ? xdg : "";
+  const char* home = getenv("HOME");
+  const std::string keephome = home ? home : "";
+  setenv("XDG_CACHE_HOME", "/somewhere/cache", 1);
+  setenv("HOME", "/home/someone", 1);
+  EXPECT_EQ(DefaultCacheDir(), "/somewhere/cache/tilora");
+  setenv("XDG_CACHE_HOME", "relative/cache", 1);  // not a folder the user can mean
+  EXPECT_EQ(DefaultCacheDir(), "/home/someone/.cache/tilora");
+  setenv("XDG_CACHE_HOME", "", 1);
+  EXPECT_EQ(DefaultCacheDir(), "/home/someone/.cache/tilora");
+  unsetenv("XDG_CACHE_HOME");
+  unsetenv("HOME");
+  EXPECT_EQ(DefaultCacheDir(), "");
+  // No folder at all: the database still serves, and one line says why it is not kept.
+  std::vector<std::string> notes;
+  Options o;
+  o.partition = "4-4";
+  o.note = [&](const std::string& line) { notes.push_back(line); };
+  ExpectSolves(o);
+  ASSERT_EQ(notes.size(), 1u);
+  EXPECT_NE(notes[0].find("no cache folder"), std::string::npos) << notes[0];
+  setenv("XDG_CACHE_HOME", keepxdg.c_str(), 1);
+  if (!keephome.empty()) setenv("HOME", keephome.c_str(), 1);
+}
+
+}  // namespace
+}  // namespace tilora::optimal
