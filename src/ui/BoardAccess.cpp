@@ -3,6 +3,7 @@
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QPointer>
+#include <algorithm>
 
 #include "Form1.h"
 #include "solver/SolveCase.h"

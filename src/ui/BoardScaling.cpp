@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QEvent>
 #include <QSettings>
+#include <algorithm>
 
 #include "Form1.h"
 #include "PlayTabPlaces.h"

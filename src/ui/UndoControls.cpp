@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QPushButton>
 #include <QRadioButton>
+#include <algorithm>
 
 #include "Form1.h"
 #include "PlayTabPlaces.h"
