@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Screenshots of Tilora's window on a virtual X server: the Introduction tab, the Play tab, the
-# 2X2 and 5X5 boards, a red board, and the Play tab during a running search, one PNG each.
+# 2X2 and 5X5 boards, a red board, a pasted layout, a game finished with its record, the board
+# grown with a big window, and the Play tab during a running search, one PNG each.
 #
 #   tools/screenshots.sh OUTDIR [BUILDDIR]      (BUILDDIR defaults to build)
 #
@@ -34,7 +35,7 @@ cleanup() {
 }
 trap cleanup EXIT
 
-Xvfb "$display" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
+Xvfb "$display" -screen 0 1400x1000x24 -nolisten tcp >/dev/null 2>&1 &
 xvfb_pid=$!
 for _ in $(seq 50); do
   [[ -e /tmp/.X11-unix/X$n ]] && break
@@ -42,12 +43,13 @@ for _ in $(seq 50); do
 done
 [[ -e /tmp/.X11-unix/X$n ]] || { echo "screenshots: Xvfb did not start on $display" >&2; exit 1; }
 
-coproc TOUR { DISPLAY="$display" XDG_RUNTIME_DIR="$runtime" exec "$program"; }
+# A config folder of its own: the tour starts as a first start and leaves the user's settings alone.
+coproc TOUR { DISPLAY="$display" XDG_RUNTIME_DIR="$runtime" XDG_CONFIG_HOME="$runtime/config" exec "$program"; }
 tour_pid=$TOUR_PID
 tour_out=${TOUR[0]}
 tour_in=${TOUR[1]}
 
-for view in intro play board-2x2 board-5x5 board-red search; do
+for view in intro play board-2x2 board-5x5 board-red pasted record big search; do
   if ! read -r -t 60 said <&"$tour_out" || [[ "$said" != "$view" ]]; then
     echo "screenshots: the program did not reach the $view view" >&2
     exit 1

@@ -8,7 +8,7 @@ set -euo pipefail
 
 packages=(
   cmake g++ make ninja-build pkg-config
-  qt6-base-dev
+  qt6-base-dev qt6-base-private-dev
   libgtest-dev libbenchmark-dev
   xvfb xauth
   fonts-dejavu-core

@@ -13,6 +13,7 @@
 #include <QUrl>
 #include <exception>
 
+#include "Comforts.h"
 #include "IntroText.h"
 #include "PasteGuard.h"
 #include "ScrollBarStyle.h"
@@ -75,7 +76,13 @@ TForm1::MessageGate::~MessageGate() {
 }
 
 void TForm1::MessageGate::ShowMessage(const std::string& text) {
-  if (!form_.Closing()) inner_->ShowMessage(text);
+  if (form_.Closing()) return;
+  form_.events.Message(text);
+  inner_->ShowMessage(text);
+}
+
+bool TForm1::MessageGate::AskText(const std::string& prompt, std::string& text) {
+  return !form_.Closing() && inner_->AskText(prompt, text);
 }
 
 TForm1::TForm1(QWidget* parent) : QWidget(parent), gate_(*this) {
@@ -91,11 +98,13 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent), gate_(*this) {
   QObject::connect(&defertimer_, &QTimer::timeout, this, [this] { RunDeferred(); });
   // Key preview: every character key typed anywhere in the window reaches FormKeyPress first.
   qApp->installEventFilter(this);
+  comforts = std::make_unique<tilora::ui::Comforts>(*this);
   FormCreate();
 }
 
 TForm1::~TForm1() {
   qApp->removeEventFilter(this);
+  comforts.reset();
   defertimer_.stop();
   pending_.clear();
   delete board;

@@ -25,13 +25,19 @@
 #include <QWidget>
 #include <deque>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "Form1Controls.h"
+#include "PlayEvents.h"
 #include "SliderBoard.h"
 #include "board/SliderCore.h"
 #include "platform/Platform.h"
+
+namespace tilora::ui {
+class Comforts;
+}
 
 class TForm1 : public QWidget, public tilora::BoardHost {
  public:
@@ -90,6 +96,11 @@ class TForm1 : public QWidget, public tilora::BoardHost {
   void ShowMoveCount();
 
   // --- fields
+  // What the features beyond the board's own listen to: moves, replaced positions, busy state.
+  tilora::ui::PlayEvents events;
+  // The features around the board: undo, keyboard play, the timer and records, layouts in and
+  // out, the scaling board, accessibility.
+  std::unique_ptr<tilora::ui::Comforts> comforts;
   TSliderBoard* board = nullptr;
   tilora::TBoardRecs startcells;
   std::int32_t ncols = 0;
@@ -102,6 +113,7 @@ class TForm1 : public QWidget, public tilora::BoardHost {
   std::string MemoLine(int index) override;
   void MemoClear() override;
   void MemoAdd(const std::string& line) override;
+  void TilesExchanged() override { events.Replaced(tilora::ui::PositionChange::SetupExchange); }
 
   // The window has been closed: no command runs any more and no message is shown.
   bool Closing() const { return closing_; }
@@ -109,6 +121,17 @@ class TForm1 : public QWidget, public tilora::BoardHost {
   int PendingCommands() const { return static_cast<int>(pending_.size()); }
   // Where the link line's user guide is looked for, first match wins.
   static QStringList GuideCandidates();
+
+  // Runs a handler and shows the text of an error that escapes it.
+  void Guard(const std::function<void()>& handler);
+  // A command that changes the board: runs now when nothing that moves tiles is under way and
+  // nothing is waiting, otherwise it waits its turn.
+  void Command(const std::function<void()>& handler);
+  // A tile slides, or a command that moves tiles (search, replay, scramble) is under way.
+  bool MovesUnderWay() const;
+  // A drag left open on the board puts its tile back where the drag began, so a command that
+  // places tiles never leaves one hanging off its cell.
+  void EndBoardDrag();
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -123,6 +146,7 @@ class TForm1 : public QWidget, public tilora::BoardHost {
     explicit MessageGate(TForm1& form);
     ~MessageGate() override;
     void ShowMessage(const std::string& text) override;
+    bool AskText(const std::string& prompt, std::string& text) override;
     void ProcessMessages() override { inner_->ProcessMessages(); }
     double Now() override { return inner_->Now(); }
     void Sleep(int ms) override { inner_->Sleep(ms); }
@@ -142,19 +166,10 @@ class TForm1 : public QWidget, public tilora::BoardHost {
   void ConnectHandlers();
   void LayOutWindow();
 
-  // Runs a handler and shows the text of an error that escapes it.
-  void Guard(const std::function<void()>& handler);
-  // A command that changes the board: runs now when nothing that moves tiles is under way and
-  // nothing is waiting, otherwise it waits its turn.
-  void Command(const std::function<void()>& handler);
-  bool MovesUnderWay() const;
   bool CheatKeyMustWait() const;
   void Defer(const std::function<void()>& handler);
   void RunDeferred();
 
-  // A drag left open on the board puts its tile back where the drag began, so a command that
-  // places tiles never leaves one hanging off its cell.
-  void EndBoardDrag();
   void ParityLine();
   std::vector<std::string> StatsLines();
   void ExchangeForCheat();
@@ -167,9 +182,9 @@ class TForm1 : public QWidget, public tilora::BoardHost {
   std::deque<std::function<void()>> pending_;
   QTimer defertimer_;
   bool closing_ = false;
-  bool solving_ = false;
-  bool replaying_ = false;
-  bool scrambling_ = false;
+  tilora::ui::BusyFlag solving_{events, tilora::ui::Work::Search};
+  tilora::ui::BusyFlag replaying_{events, tilora::ui::Work::Replay};
+  tilora::ui::BusyFlag scrambling_{events, tilora::ui::Work::Scramble};
   bool runningdeferred_ = false;
   // Key preview: the last key event handed to FormKeyPress and the widget it was sent to, so
   // the same event passed on to the parents is not handled twice.

@@ -8,9 +8,10 @@
 namespace {
 
 // Resets a flag when the command that set it ends, however it ends.
+template <typename Flag>
 struct FlagScope {
-  bool& flag;
-  explicit FlagScope(bool& f) : flag(f) { flag = true; }
+  Flag& flag;
+  explicit FlagScope(Flag& f) : flag(f) { flag = true; }
   ~FlagScope() { flag = false; }
   FlagScope(const FlagScope&) = delete;
   FlagScope& operator=(const FlagScope&) = delete;
@@ -64,6 +65,7 @@ void TForm1::ScrambleBtnClick() {
   SaveStart();
   SolvedPanel->hide();
   ShowStats();
+  events.Replaced(tilora::ui::PositionChange::Scramble);
 }
 
 void TForm1::ResetBtnClick() {
@@ -74,6 +76,7 @@ void TForm1::ResetBtnClick() {
   SolvedPanel->hide();
   board->playmode = PlayModeGrp->ItemIndex();
   ShowStats();
+  events.Replaced(tilora::ui::PositionChange::Reset);
 }
 
 void TForm1::StartOverBtnClick() {
@@ -88,6 +91,7 @@ void TForm1::StartOverBtnClick() {
   board->replaystep = 0;
   ShowMoveCount();
   ShowStats();
+  events.Replaced(tilora::ui::PositionChange::BackToStart);
 }
 
 void TForm1::SolveBtnClick() {

@@ -70,8 +70,12 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
   if (!w || w->window() != this) return false;
   const auto* key = static_cast<QKeyEvent*>(event);
   const QString text = key->text();
-  // Tab and Backtab move the focus; they are no character typed into the window.
-  if (text.isEmpty() || key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) return false;
+  // Tab and Backtab move the focus, and a key held with Ctrl is a shortcut (Ctrl+Z, Ctrl+C, ...,
+  // whose text is a control character or, from some sources, the plain letter): none of them is
+  // a character typed into the window.
+  if (text.isEmpty() || key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab ||
+      (key->modifiers() & Qt::ControlModifier))
+    return false;
   auto* previous = qobject_cast<QWidget*>(lastkeyreceiver_.data());
   const bool passedon = event == lastkey_ && previous && w != previous && w->isAncestorOf(previous) &&
                         w != QApplication::focusWidget();

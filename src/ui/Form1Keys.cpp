@@ -21,6 +21,7 @@ void TForm1::FormKeyPress(QChar key) {
                   board->GetParity(board->cells));
     MemoAdd(line);
     board->RepaintBoard();
+    events.Replaced(tilora::ui::PositionChange::CheatExchange);
   }
 }
 

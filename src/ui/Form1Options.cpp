@@ -35,6 +35,7 @@ void TForm1::SizeGrpClick() {
   PlayModeGrpClick();
   HeuristicsBoxClick();
   ParityLine();
+  events.Replaced(tilora::ui::PositionChange::NewSize);
 }
 
 void TForm1::TargetRgrpClick() {
@@ -43,6 +44,7 @@ void TForm1::TargetRgrpClick() {
   board->ResetToTarget();
   ParityLine();
   SolvedPanel->hide();
+  events.Replaced(tilora::ui::PositionChange::NewGoal);
 }
 
 void TForm1::PlayModeGrpClick() {

@@ -6,6 +6,7 @@
 class QtPlatform : public tilora::Platform {
  public:
   void ShowMessage(const std::string& text) override;
+  bool AskText(const std::string& prompt, std::string& text) override;
   void ProcessMessages() override;
   void Sleep(int ms) override;
 };

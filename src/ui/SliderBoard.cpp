@@ -3,6 +3,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
+#include <algorithm>
 
 namespace {
 
@@ -26,8 +27,6 @@ tilora::TMouseButton ToButton(Qt::MouseButton b) {
     default: return tilora::TMouseButton::Middle;
   }
 }
-
-constexpr int kBevel = 4;
 
 }  // namespace
 
@@ -67,6 +66,29 @@ void TSliderBoard::ColourChanged() {
   update();
 }
 
+void TSliderBoard::paintEvent(QPaintEvent* event) {
+  QFrame::paintEvent(event);
+  if (!hasFocus() || blankpos >= Cells()) return;
+  QPainter p(this);
+  const QRectF cell(colof[blankpos] * tilesize, rowof[blankpos] * tilesize, tilesize, tilesize);
+  const qreal inset = std::max(3, tilesize / 12);
+  const QRectF frame = cell.adjusted(inset, inset, -inset, -inset);
+  // White dashes over a black line read on the green and on the red board alike.
+  QPen pen(Qt::black, 2);
+  p.setPen(pen);
+  p.drawRect(frame);
+  pen.setColor(Qt::white);
+  pen.setStyle(Qt::DashLine);
+  p.setPen(pen);
+  p.drawRect(frame);
+}
+
+void TSliderBoard::SizeChanged() {
+  setGeometry(boardleft, boardtop, boardwidth, boardheight);
+  for (TTilePanel* w : tiles)
+    if (w) w->resize(tilesize, tilesize);
+}
+
 void TSliderBoard::BringToFront(int t) {
   if (t >= 1 && t < static_cast<int>(tiles.size()) && tiles[t]) tiles[t]->raise();
 }
@@ -80,11 +102,11 @@ void TTilePanel::paintEvent(QPaintEvent*) {
   const QPalette& pal = palette();
   const QRect r = rect();
   p.fillRect(r, pal.color(QPalette::Button));
-  // Two raised bevels, the outer and the inner one, each kBevel pixels wide: light on the top and
+  // Two raised bevels, the outer and the inner one, each bevel pixels wide: light on the top and
   // left edges, dark on the bottom and right.
   const QColor light = pal.color(QPalette::Light);
   const QColor dark = pal.color(QPalette::Dark);
-  for (int i = 0; i < 2 * kBevel; ++i) {
+  for (int i = 0; i < 2 * board_->bevel; ++i) {
     const QRect e = r.adjusted(i, i, -i, -i);
     p.setPen(light);
     p.drawLine(e.topLeft(), e.topRight());
@@ -116,7 +138,7 @@ void TTilePanel::mouseReleaseEvent(QMouseEvent* e) {
   QPointer<TTilePanel> self(this);
   if (e->button() == Qt::LeftButton && pressedleft_ && rect().contains(pos)) {
     pressedleft_ = false;
-    board_->TileClick(tag_);
+    board_->ClickTile(tag_);
     if (!self) return;
   }
   if (e->button() == Qt::LeftButton) pressedleft_ = false;

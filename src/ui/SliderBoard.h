@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QFrame>
+#include <functional>
 #include <vector>
 
 #include "board/SliderCore.h"
@@ -21,12 +22,25 @@ class TSliderBoard : public QFrame, public tilora::SliderCore {
 
   // tiles[t] is the widget of tile t for t = 1 to n - 1; entry 0 stays empty.
   std::vector<TTilePanel*> tiles;
+  // Width of each of a tile's two bevels, in pixels.
+  int bevel = 4;
+  // Where a click on a tile goes: OnTileClick when the window has set it, TileClick otherwise.
+  std::function<void(int tile)> OnTileClick;
+  void ClickTile(int tile) {
+    if (OnTileClick) OnTileClick(tile);
+    else TileClick(tile);
+  }
 
   void TileMoved(int tile) override;
   void RepaintTile(int tile) override;
   void RepaintBoard() override;
   void ColourChanged() override;
   void BringToFront(int tile) override;
+  void SizeChanged() override;
+
+ protected:
+  // With the keyboard focus, a dashed frame inside the empty cell, where the arrow keys act.
+  void paintEvent(QPaintEvent* event) override;
 };
 
 // One tile: a panel with raised inner and outer bevels, its number centred. Tag is the tile

@@ -70,10 +70,16 @@ class RecordingHost : public BoardHost {
     if (log) log->push_back("save");
     if (onsave) onsave();
   }
+  void TilesExchanged() override {
+    ++exchanges;
+    if (onexchange) onexchange();
+  }
 
   std::vector<std::string> memo;
   int saves = 0;
+  int exchanges = 0;
   std::function<void()> onsave;
+  std::function<void()> onexchange;
   std::vector<std::string>* log;
 };
 

@@ -59,6 +59,24 @@ TEST(BoardGeometry, SixSizesFromTheTemplate) {
   EXPECT_EQ(narrow.boardheight, 132);
 }
 
+TEST(BoardGeometry, ANewTileSizeResizesTheBoardAndPlacesEveryTile) {
+  TestBoard b(4, 3);
+  b.FastMoves({10, 6});
+  const TBoardRecs cells = b.cells;
+  EXPECT_TRUE(b.SetTileSize(100));
+  EXPECT_EQ(b.tilesize, 100);
+  EXPECT_EQ(b.boardwidth, 400);
+  EXPECT_EQ(b.boardheight, 300);
+  EXPECT_EQ(b.cells, cells);
+  EXPECT_TRUE(b.TilesRestOnTheirCells());
+  // Not while a drag is open, and never below one pixel.
+  b.dragging = true;
+  EXPECT_FALSE(b.SetTileSize(50));
+  b.dragging = false;
+  EXPECT_FALSE(b.SetTileSize(0));
+  EXPECT_EQ(b.tilesize, 100);
+}
+
 TEST(BoardConstruction, StartsInTheStandardGoal) {
   tilora::TemplatePanel tmpl;
   tmpl.colour = 0x123456;

@@ -391,6 +391,18 @@ TEST_F(DragTest, MemoLineThenColourThenSaveStart) {
   EXPECT_EQ(host.memo, std::vector<std::string>{StartLine()});
 }
 
+TEST_F(DragTest, OnlyADropThatExchangesReportsTheExchangeAfterSavingTheStart) {
+  int savesatexchange = -1;
+  host.onexchange = [&] { savesatexchange = host.saves; };
+  b.TileMouseUp(3, TMouseButton::Left, 10, 10);  // no drag under way
+  EXPECT_EQ(host.exchanges, 0);
+  LeftDrag(b, 0, {Centre(b, 1)});
+  EXPECT_EQ(host.exchanges, 1);
+  EXPECT_EQ(savesatexchange, host.saves);
+  LeftDrag(b, 5, {});  // back onto its own cell: still an exchange, of a cell with itself
+  EXPECT_EQ(host.exchanges, 2);
+}
+
 TEST_F(DragTest, EveryReleaseSavesTheStartInEveryMode) {
   StartLog();
   for (const int mode : {0, 1, 2}) {

@@ -54,6 +54,28 @@ TEST(MoveTile, CountsAndNotifiesBeforeTheSlideAndUpdatesCellsAfterIt) {
   EXPECT_FALSE(b.sliding);
 }
 
+TEST(MoveTile, ReportsTheMoveOnceTheSlideIsOver) {
+  RecordingPlatform platform;
+  TestBoard b(3, 3);
+  std::vector<std::string> seen;
+  b.OnMoved = [&](SliderCore& sender, int tile, int from, int to) {
+    EXPECT_EQ(&sender, &b);
+    EXPECT_FALSE(sender.sliding);
+    EXPECT_EQ(sender.cells[static_cast<std::size_t>(to)], tile);
+    EXPECT_EQ(sender.blankpos, from);
+    seen.push_back(std::to_string(tile) + ":" + std::to_string(from) + ">" + std::to_string(to) + " #" +
+                   std::to_string(sender.movecount));
+    // A move made from the report is a move of its own.
+    if (seen.size() == 1) {
+      EXPECT_TRUE(sender.MoveTile(4));
+    }
+  };
+  EXPECT_TRUE(b.MoveTile(7));
+  EXPECT_EQ(seen, (std::vector<std::string>{"8:7>8 #1", "5:4>7 #2"}));
+  EXPECT_FALSE(b.MoveTile(4));  // the blank's cell: no move, no report
+  EXPECT_EQ(seen.size(), 2u);
+}
+
 struct Slide {
   int cols, rows;
   std::vector<int> setup;  // cells moved in fast mode first

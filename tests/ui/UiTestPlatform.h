@@ -19,11 +19,18 @@ class UiTestPlatform : public tilora::Platform {
     messages.push_back(text);
     if (onmessage) onmessage(text);
   }
+  // Records the question; answers it with onask when set, cancels otherwise.
+  bool AskText(const std::string& prompt, std::string& text) override {
+    asked.push_back(prompt);
+    return onask ? onask(text) : false;
+  }
   void ProcessMessages() override {
     ++pumps;
     if (onpump) onpump();
     QCoreApplication::processEvents(QEventLoop::AllEvents);
   }
+  // The clock, in days: the test's own when `clock` is set.
+  double Now() override { return clock ? clock() : tilora::Platform::Now(); }
   void Sleep(int ms) override {
     if (realsleep && ms > 0) QThread::msleep(static_cast<unsigned long>(ms));
   }
@@ -31,7 +38,10 @@ class UiTestPlatform : public tilora::Platform {
 
   std::vector<std::string> messages;
   std::function<void(const std::string&)> onmessage;
+  std::vector<std::string> asked;
+  std::function<bool(std::string&)> onask;
   std::function<void()> onpump;
+  std::function<double()> clock;
   long pumps = 0;
   bool realsleep = false;
 

@@ -62,6 +62,18 @@ class FormKit {
     QTest::mouseClick(Win(), Qt::LeftButton, {}, at);
   }
 
+  // A setup-mode drag of one tile onto another's cell (onto its own cell when they are the
+  // same), with the left button held, through the window system.
+  void DragTile(int from, int onto) const {
+    QWidget* f = Board()->tiles[static_cast<std::size_t>(from)];
+    QWidget* t = Board()->tiles[static_cast<std::size_t>(onto)];
+    const QPoint a = f->mapTo(form.get(), f->rect().center());
+    const QPoint b = t->mapTo(form.get(), t->rect().center());
+    QTest::mousePress(Win(), Qt::LeftButton, {}, a);
+    QTest::mouseMove(Win(), b);
+    QTest::mouseRelease(Win(), Qt::LeftButton, {}, b);
+  }
+
   // A character typed into a widget that has the keyboard focus, as the user types it.
   void Type(QWidget* w, char c) const {
     w->setFocus();

@@ -32,7 +32,8 @@ void SliderCore::TileMouseUp(int t, TMouseButton button, int x, int y) {
   const int n = Cells();
   // Only the release of the button that began the drag ends it; another button's release in the
   // middle of the drag changes nothing but the saved start.
-  if (dragging && button == dragbutton && dragfrom >= 0 && dragfrom < n && cells[dragfrom] != 0) {
+  const bool exchange = dragging && button == dragbutton && dragfrom >= 0 && dragfrom < n && cells[dragfrom] != 0;
+  if (exchange) {
     const int f = cells[dragfrom];
     int px, py;  // the drop point in board pixels
     if (t == f) {
@@ -67,18 +68,22 @@ void SliderCore::TileMouseUp(int t, TMouseButton button, int x, int y) {
     }
     cells[dragfrom] = static_cast<std::uint8_t>(g);
     cells[d] = static_cast<std::uint8_t>(f);
-
-    if (host) {
-      if (host->MemoLineCount() > 0) {
-        const std::string first = host->MemoLine(0);
-        if (first.size() > 4 && first.compare(0, 4, "Stat") == 0) host->MemoClear();
-      }
-      host->MemoAdd("Start: " + CellsToText(cells));
-    }
     dragging = false;
-    SetColour(GetParity(cells) == targetparity ? clGreen : clRed);
+    ShowSetup();
   }
   if (host) host->SaveStart();
+  if (host && exchange) host->TilesExchanged();
+}
+
+void SliderCore::ShowSetup() {
+  if (host) {
+    if (host->MemoLineCount() > 0) {
+      const std::string first = host->MemoLine(0);
+      if (first.size() > 4 && first.compare(0, 4, "Stat") == 0) host->MemoClear();
+    }
+    host->MemoAdd("Start: " + CellsToText(cells));
+  }
+  SetColour(GetParity(cells) == targetparity ? clGreen : clRed);
 }
 
 }  // namespace tilora

@@ -46,9 +46,12 @@ bool SliderCore::MoveTile(int p) {
     }
   }
   PlaceTile(t, dx, dy);
+  const int to = blankpos;
   cells[blankpos] = cells[p];
   cells[p] = 0;
   blankpos = static_cast<std::uint8_t>(p);
+  sliding = false;
+  if (OnMoved) OnMoved(*this, t, p, to);
   return true;
 }
 

@@ -151,6 +151,16 @@ void SliderCore::SetLayout(const TBoardRecs& layout) {
   PlaceAllTiles();
 }
 
+bool SliderCore::SetTileSize(int size) {
+  if (size < 1 || sliding || dragging) return false;
+  tilesize = size;
+  boardwidth = ncols * size;
+  boardheight = nrows * size;
+  SizeChanged();
+  PlaceAllTiles();
+  return true;
+}
+
 void SliderCore::SetColour(std::uint32_t c) {
   colour = c;
   ColourChanged();

@@ -39,6 +39,8 @@ struct TStatsrec {
 
 // A notification event: raised with the board as sender, only when set.
 using TNotifyEvent = std::function<void(SliderCore& sender)>;
+// Raised after a move: tile slid from fromcell into tocell, the blank's old cell.
+using TMovedEvent = std::function<void(SliderCore& sender, int tile, int fromcell, int tocell)>;
 
 // What the board needs of the window around it: the message memo and SaveStart.
 class BoardHost {
@@ -49,6 +51,8 @@ class BoardHost {
   virtual void MemoClear() = 0;
   virtual void MemoAdd(const std::string& line) = 0;
   virtual void SaveStart() = 0;
+  // A setup-mode drop has exchanged two cells (after the memo line, the colour and SaveStart).
+  virtual void TilesExchanged() {}
 };
 
 enum class TMouseButton { Left, Right, Middle };
@@ -98,6 +102,9 @@ class SliderCore {
   void TileMouseDown(int tile, TMouseButton button, int x, int y);
   void TileMouseMove(int tile, bool leftheld, int x, int y);
   void TileMouseUp(int tile, TMouseButton button, int x, int y);
+  // What a setup exchange shows of the new configuration: the "Start: " line in the window's
+  // memo (replacing the statistics block) and the colour of its parity.
+  void ShowSetup();
 
   // --- the search
   void SetHeuristics(bool linear, bool lastmoves, bool corner);
@@ -111,6 +118,10 @@ class SliderCore {
   void PlaceAllTiles();
   // Takes a configuration of the board's size: its cells, the blank's cell and every tile placed.
   void SetLayout(const TBoardRecs& layout);
+  // A new tile edge in pixels (at least 1): the board's size follows and every tile is placed on
+  // its cell. Nothing may be sliding or dragged meanwhile (false then, and nothing changes).
+  bool SetTileSize(int size);
+
   int Cells() const { return ncols * nrows; }
 
   // Fields of the board, read and written directly by the window.
@@ -146,6 +157,9 @@ class SliderCore {
   TMouseButton dragbutton = TMouseButton::Left;
   TNotifyEvent OnMove;
   TNotifyEvent OnStats;
+  // Raised by every move once the tile rests on its new cell and cells and blankpos show the
+  // move (the slide is over: sliding is false again).
+  TMovedEvent OnMoved;
   // The search's cancel request: it runs only while Tag is 0.
   std::int32_t Tag = 0;
 
@@ -172,6 +186,7 @@ class SliderCore {
   virtual void RepaintTile(int /*tile*/) {}
   virtual void RepaintBoard() {}
   virtual void ColourChanged() {}
+  virtual void SizeChanged() {}  // tilesize, boardwidth and boardheight changed
   virtual void BringToFront(int /*tile*/) {}
 
  private:

@@ -29,6 +29,9 @@ class Platform {
 
   // A modal message with an OK button; returns once the user has dismissed it.
   virtual void ShowMessage(const std::string& text) = 0;
+  // A modal box that asks for one line of text, proposing `text`; true with the answer in
+  // `text` when the user gives one, false when the user cancels or no one can be asked.
+  virtual bool AskText(const std::string& /*prompt*/, std::string& /*text*/) { return false; }
   // Lets pending window events run; a no-op where there is no window.
   virtual void ProcessMessages() {}
   // Current date-time in days (fractions are the time of day).
@@ -51,6 +54,7 @@ Platform& CurrentPlatform();
 
 // Shorthands for the current platform.
 inline void ShowMessage(const std::string& text) { CurrentPlatform().ShowMessage(text); }
+inline bool AskText(const std::string& prompt, std::string& text) { return CurrentPlatform().AskText(prompt, text); }
 inline void ProcessMessages() { CurrentPlatform().ProcessMessages(); }
 inline double Now() { return CurrentPlatform().Now(); }
 inline void Sleep(int ms) { CurrentPlatform().Sleep(ms); }

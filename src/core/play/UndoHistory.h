@@ -1,0 +1,46 @@
+// The player's moves as undo and redo steps. A move is kept as the two cells it joined; undoing
+// it slides the tile back, redoing it slides it again. A new move drops whatever could be
+// redone. The history holds at most `limit` moves and forgets the oldest first.
+#pragma once
+
+#include <cstddef>
+#include <deque>
+#include <optional>
+#include <vector>
+
+namespace tilora {
+
+// A tile slid from cell `from` into the blank on cell `to`.
+struct CellMove {
+  int from = 0;
+  int to = 0;
+  CellMove Reversed() const { return {to, from}; }
+  bool operator==(const CellMove&) const = default;
+};
+
+class UndoHistory {
+ public:
+  explicit UndoHistory(std::size_t limit = 100000) : limit_(limit < 1 ? 1 : limit) {}
+
+  // A move of the player's own.
+  void Played(CellMove m);
+  // The move an undo or a redo would make now, if there is one.
+  std::optional<CellMove> NextUndo() const;
+  std::optional<CellMove> NextRedo() const;
+  // That move has been made.
+  void Undone();
+  void Redone();
+  void Clear();
+
+  bool CanUndo() const { return !undo_.empty(); }
+  bool CanRedo() const { return !redo_.empty(); }
+  std::size_t UndoSteps() const { return undo_.size(); }
+  std::size_t RedoSteps() const { return redo_.size(); }
+
+ private:
+  std::size_t limit_;
+  std::deque<CellMove> undo_;   // oldest first
+  std::vector<CellMove> redo_;  // the next redo last
+};
+
+}  // namespace tilora

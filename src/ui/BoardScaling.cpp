@@ -1,0 +1,124 @@
+#include "BoardScaling.h"
+
+#include <QCheckBox>
+#include <QEvent>
+#include <QSettings>
+#include <algorithm>
+
+#include "Form1.h"
+#include "PlayTabPlaces.h"
+
+namespace tilora::ui {
+
+namespace {
+
+// The window's size as it first opens, where nothing moves.
+constexpr int kDefaultWidth = 820;
+constexpr int kDefaultHeight = 638;
+constexpr int kLinkHeight = 20;
+const QString kScaleKey = QStringLiteral("window/scaleboard");
+
+QString Name(std::string_view n) { return QString::fromUtf8(n.data(), static_cast<int>(n.size())); }
+
+}  // namespace
+
+BoardScaling::BoardScaling(TForm1& form) : form_(form) {
+  box = new QCheckBox(QStringLiteral("Scale board with window"), form_.TabSheet2);
+  PutInPlace(box, "ScaleBox");
+  box->setAccessibleName(QStringLiteral("Scale board with window"));
+  box->setToolTip(QStringLiteral("The board grows when the window is made larger than it opens"));
+  tilora::ui::NarrowToFit(box, box->text(), box->width() - 22);
+  QObject::connect(box, &QCheckBox::toggled, this, [this] { form_.Guard([this] { Apply(); }); });
+  QObject::connect(&form_.events, &PlayEvents::tileMoved, this, [this] {
+    if (waiting_) Apply();
+  });
+  // The window's own controls that follow the board, at the places the window gave them.
+  for (QWidget* w : {static_cast<QWidget*>(form_.Memo1), static_cast<QWidget*>(form_.ClearStatsBtn)}) {
+    w->setObjectName(w == form_.Memo1 ? QStringLiteral("Memo1") : QStringLiteral("ClearStatsBtn"));
+    own_.push_back({w, w->geometry(), 0});
+  }
+  form_.installEventFilter(this);
+}
+
+bool BoardScaling::On() const { return box->isChecked(); }
+
+void BoardScaling::SetOn(bool on) { box->setChecked(on); }
+
+int BoardScaling::Growth() const {
+  if (!On()) return 0;
+  return std::max(0, std::min(form_.width() - kDefaultWidth, form_.height() - kDefaultHeight));
+}
+
+std::vector<BoardScaling::Following> BoardScaling::Followers() const {
+  std::vector<Following> out;
+  for (const auto& c : kFollowingWindowControls)
+    for (const Following& own : own_)
+      if (own.widget->objectName() == Name(c.name)) out.push_back({own.widget, own.place, static_cast<int>(c.follows)});
+  for (const PlayTabPlace& p : kPlayTabPlaces)
+    if (auto* w = form_.TabSheet2->findChild<QWidget*>(Name(p.name), Qt::FindDirectChildrenOnly))
+      out.push_back({w, p.rect, static_cast<int>(p.follows)});
+  return out;
+}
+
+QSize BoardScaling::MinimumWindow() const {
+  // The page's frame in the window (the same at every size and for both pages), once the page
+  // shown has been laid out; the hidden page keeps the size it had when it was last shown.
+  const QWidget* page = form_.fstoptim->currentWidget();
+  const QSize frame = page ? form_.fstoptim->size() - page->size() : QSize(-1, -1);
+  if (form_.fstoptim->isVisible() && frame.width() >= 0 && frame.width() < 40 && frame.height() >= 0 &&
+      frame.height() < 100)
+    frame_ = frame;
+  QRect used;
+  for (const QObject* o : form_.TabSheet2->children())
+    if (const auto* w = qobject_cast<const QWidget*>(o); w && w != form_.Panel1 && !w->isWindow())
+      used |= w->geometry();
+  for (const PlayTabPlace& p : kPlayTabPlaces) used |= p.rect;  // places kept for controls to come
+  used |= QRect(336, 8, 289, 289);                               // the largest board
+  return QSize(used.right() + 1 + frame_.width() + 2, used.bottom() + 1 + frame_.height() + 2 + kLinkHeight);
+}
+
+void BoardScaling::Apply() {
+  TSliderBoard* b = form_.board;
+  if (!b) return;
+  if (b->sliding) {
+    waiting_ = true;  // the slide's own pixel steps are under way
+    return;
+  }
+  waiting_ = false;
+  if (b->dragging) form_.EndBoardDrag();
+  const int growth = Growth();
+  const QSize least = On() ? MinimumWindow() : QSize(0, 0);
+  if (form_.minimumSize() != least) form_.setMinimumSize(least);
+  for (const Following& f : Followers())
+    f.widget->setGeometry(Followed(f.place, static_cast<Follows>(f.follows), growth));
+  ScaleBoard(growth);
+}
+
+void BoardScaling::ScaleBoard(int growth) {
+  TSliderBoard* b = form_.board;
+  const int box = form_.Panel1->width() + growth;
+  const int base = form_.Panel1->width() / b->ncols;  // the tile edge at the default size
+  const int tile = box / b->ncols;
+  if (tile == b->tilesize) return;
+  // Numbers and bevels grow with the tile, never below their size at the default size.
+  QFont f = form_.Panel1->font();
+  f.setPixelSize(std::max(f.pixelSize(), (f.pixelSize() * tile + base / 2) / base));
+  b->setFont(f);
+  b->bevel = std::max(4, (4 * tile + base / 2) / base);
+  b->SetTileSize(tile);
+  b->update();
+}
+
+bool BoardScaling::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == &form_ && (event->type() == QEvent::Resize || event->type() == QEvent::Show) && On())
+    form_.Guard([this] { Apply(); });
+  return false;
+}
+
+void BoardScaling::Restore(QSettings& settings) {
+  if (settings.contains(kScaleKey)) SetOn(settings.value(kScaleKey).toBool());
+}
+
+void BoardScaling::Store(QSettings& settings) const { settings.setValue(kScaleKey, On()); }
+
+}  // namespace tilora::ui

@@ -1,0 +1,62 @@
+// The board that grows with the window, switched on by "Scale board with window" (off by
+// default, remembered). Above the default window size the Play tab gives the extra room to the
+// board: its tiles grow in whole pixels, their numbers and bevels with them, and the controls
+// right of and below the board move along (PlayTabPlaces.h says which). At the default size
+// and below it everything stands where it always does; with the switch on the window cannot
+// shrink past the size where a control would be cut off. Switched off, the window keeps every
+// place as it is whatever its size, and has no minimum.
+#pragma once
+
+#include <QObject>
+#include <QRect>
+#include <vector>
+
+class QCheckBox;
+class QSettings;
+class QWidget;
+class TForm1;
+
+namespace tilora::ui {
+
+class BoardScaling : public QObject {
+  Q_OBJECT
+
+ public:
+  explicit BoardScaling(TForm1& form);
+
+  bool On() const;
+  void SetOn(bool on);
+  // By how many pixels the board's box grows at the window's present size (0 when off).
+  int Growth() const;
+  // The smallest window that shows every control with the switch on.
+  QSize MinimumWindow() const;
+  // Lays the Play tab out for the window's present size; a new board gets its tile size here.
+  // While a tile slides it waits for the move to end.
+  void Apply();
+
+  void Restore(QSettings& settings);
+  void Store(QSettings& settings) const;
+
+  QCheckBox* box = nullptr;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  struct Following {
+    QWidget* widget;
+    QRect place;  // at the default size
+    int follows;  // a Follows value
+  };
+  // The window's own controls that follow the board, and the added ones that exist by now.
+  std::vector<Following> Followers() const;
+  void ScaleBoard(int growth);
+
+  TForm1& form_;
+  std::vector<Following> own_;
+  bool waiting_ = false;  // an Apply waits for a slide to end
+  // The page's distance from the window's edges, known once the page has been laid out.
+  mutable QSize frame_{4, 30};
+};
+
+}  // namespace tilora::ui

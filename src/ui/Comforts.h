@@ -1,0 +1,53 @@
+// The features around the board that make playing comfortable: they listen to the window's
+// PlayEvents and act on the board through the window's fields and commands. One object owns
+// them all and attaches them to every new board.
+#pragma once
+
+#include <QObject>
+#include <memory>
+
+class QSettings;
+
+#include "BoardAccess.h"
+#include "BoardScaling.h"
+#include "GameTimer.h"
+#include "KeyboardPlay.h"
+#include "LayoutTransfer.h"
+#include "PlayEvents.h"
+#include "PlayerMoves.h"
+#include "UndoControls.h"
+
+class TForm1;
+
+namespace tilora::ui {
+
+class Comforts : public QObject {
+  Q_OBJECT
+
+ public:
+  explicit Comforts(TForm1& form);
+  ~Comforts() override;
+
+  // The entry point of every player's move.
+  PlayerMoves moves;
+  std::unique_ptr<UndoControls> undo;
+  std::unique_ptr<KeyboardPlay> keyboard;
+  std::unique_ptr<LayoutTransfer> layouts;
+  std::unique_ptr<GameTimer> timer;
+  std::unique_ptr<BoardScaling> scaling;
+  std::unique_ptr<BoardAccess> access;
+
+  // The features' own settings between runs.
+  void Restore(QSettings& settings);
+  void Store(QSettings& settings);
+
+ private:
+  void PositionReplaced(PositionChange why);
+  void AttachBoard(TSliderBoard& board);
+  // Tab reaches the board after the window's own controls, then the added ones in their order.
+  void ChainFocus();
+
+  TForm1& form_;
+};
+
+}  // namespace tilora::ui

@@ -1,0 +1,51 @@
+// The timer and the records on the Play tab: "Time m:ss" under the move counter, and under the
+// memo the best time and fewest moves for the board's size and goal ("Best 1:23, 45 moves"), or
+// after a solve whether it made a record and why not.
+#pragma once
+
+#include <QObject>
+#include <QTimer>
+#include <functional>
+#include <string>
+
+#include "PlayEvents.h"
+#include "play/Records.h"
+
+class QLabel;
+class TForm1;
+
+namespace tilora::ui {
+
+class GameTimer : public QObject {
+  Q_OBJECT
+
+ public:
+  explicit GameTimer(TForm1& form);
+
+  // The records key of the board as it is now ("4X4 Standard", by the goal actually built).
+  std::string Key() const;
+  const GameTally& Game() const { return game_; }
+  RecordBook& Records() { return records_; }
+  // Shows the clock and the record line as they are now.
+  void Refresh();
+
+  QLabel* timelabel = nullptr;
+  QLabel* recordlabel = nullptr;
+  // Runs when a game has made a record, so it can be kept at once.
+  std::function<void()> OnRecord;
+
+ private:
+  void Begin(PositionChange why);
+  void Moved(MoveOrigin origin);
+  void Help();
+  void ShowRecordLine(const std::string& line);
+
+  TForm1& form_;
+  GameTally game_;
+  RecordBook records_;
+  QTimer tick_;
+  // What the record line says after a finished game, until the next game begins.
+  std::string verdict_;
+};
+
+}  // namespace tilora::ui

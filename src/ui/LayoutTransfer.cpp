@@ -1,0 +1,82 @@
+#include "LayoutTransfer.h"
+
+#include <QAction>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QPushButton>
+
+#include "Form1.h"
+#include "PlayTabPlaces.h"
+#include "play/Layouts.h"
+
+namespace tilora::ui {
+
+LayoutTransfer::LayoutTransfer(TForm1& form) : form_(form) {
+  button = new QPushButton(QStringLiteral("Set layout..."), form_.TabSheet2);
+  PutInPlace(button, "SetLayoutBtn");
+  button->setAutoDefault(false);
+  button->setAccessibleName(QStringLiteral("Set layout"));
+  button->setToolTip(QStringLiteral("Type or paste a layout such as (1,2,3,4,5,6,7,8,0); Ctrl+C and Ctrl+V on the "
+                                    "board copy and paste one"));
+  QObject::connect(button, &QPushButton::clicked, this, [this] { form_.Guard([this] { AskAndTake(); }); });
+  QObject::connect(&form_.events, &PlayEvents::busyChanged, this, [this] { Refresh(); });
+}
+
+void LayoutTransfer::Attach(TSliderBoard& board) {
+  auto* copy = new QAction(&board);
+  copy->setShortcut(QKeySequence::Copy);
+  auto* paste = new QAction(&board);
+  paste->setShortcut(QKeySequence::Paste);
+  for (QAction* a : {copy, paste}) {
+    a->setShortcutContext(Qt::WidgetShortcut);  // on the board only: text boxes keep their own
+    board.addAction(a);
+  }
+  QObject::connect(copy, &QAction::triggered, this, [this] { form_.Guard([this] { Copy(); }); });
+  QObject::connect(paste, &QAction::triggered, this, [this] { form_.Guard([this] { Paste(); }); });
+}
+
+void LayoutTransfer::Copy() {
+  if (!form_.board) return;
+  QGuiApplication::clipboard()->setText(QString::fromStdString(SliderCore::CellsToText(form_.board->cells)));
+}
+
+void LayoutTransfer::Paste() { Take(QGuiApplication::clipboard()->text().toStdString()); }
+
+void LayoutTransfer::AskAndTake() {
+  if (form_.events.Busy() || !form_.board) return;
+  std::string text = SliderCore::CellsToText(form_.board->cells);
+  if (AskText("Layout: the tile numbers row by row, 0 for the blank, for example (1,2,3,4,5,6,7,8,0)", text))
+    Take(text);
+}
+
+void LayoutTransfer::Take(const std::string& text) {
+  if (form_.events.Busy()) return;
+  form_.Command([this, text] { TakeNow(text); });
+}
+
+bool LayoutTransfer::TakeNow(const std::string& text) {
+  if (!form_.board || form_.MovesUnderWay()) return false;
+  const LayoutReading r = ReadLayout(text);
+  if (!r.Ok()) {
+    ShowMessage("Not a layout: " + r.error + ".");
+    return false;
+  }
+  if (r.size != form_.SizeGrp->ItemIndex()) {
+    form_.SizeGrp->SetItemIndex(r.size);
+    form_.SizeGrpClick();
+  }
+  TSliderBoard* b = form_.board;
+  form_.EndBoardDrag();
+  b->SetLayout(r.cells);
+  // A replay under way ends: its solution belongs to another position.
+  b->replaystep = 0;
+  b->playmode = form_.PlayModeGrp->ItemIndex();
+  b->ShowSetup();
+  form_.SaveStart();
+  form_.events.Replaced(PositionChange::Pasted);
+  return true;
+}
+
+void LayoutTransfer::Refresh() { button->setEnabled(!form_.events.Busy()); }
+
+}  // namespace tilora::ui

@@ -1,0 +1,57 @@
+// Where the controls added around the window's own stand on the Play tab, and how every
+// control that moves follows the board when the board grows with the window. The window's own
+// 28 controls keep the places the window gives them; only their way of following is named here.
+#pragma once
+
+#include <QRect>
+#include <string_view>
+
+class QWidget;
+
+namespace tilora::ui {
+
+// How a control follows the board's box when the box grows by g pixels in each direction.
+enum class Follows {
+  Stays,        // left of the board: stays where it is
+  Right,        // right of the board: moves right by g
+  Down,         // below the board: moves down by g
+  RightAndDown  // at the board's bottom right corner: both
+};
+
+struct PlayTabPlace {
+  std::string_view name;
+  QRect rect;  // at the default window size, in Play-tab coordinates
+  Follows follows;
+};
+
+// Every control added to the Play tab, including places kept free for controls still to come.
+inline constexpr PlayTabPlace kPlayTabPlaces[] = {
+    // Right of the board, top down.
+    {"MovesToGoLbl", QRect(640, 8, 170, 18), Follows::Right},      // "Moves to go: N" (to come)
+    {"HintBtn", QRect(640, 30, 137, 25), Follows::Right},          // Hint (to come)
+    {"SolveOptimalBtn", QRect(640, 62, 137, 25), Follows::Right},  // "Solve optimally" (to come)
+    {"DatabaseBar", QRect(640, 94, 137, 16), Follows::Right},      // database progress (to come)
+    {"UndoBtn", QRect(640, 120, 66, 25), Follows::Right},
+    {"RedoBtn", QRect(711, 120, 66, 25), Follows::Right},
+    {"SetLayoutBtn", QRect(640, 152, 137, 25), Follows::Right},
+    {"ScaleBox", QRect(640, 184, 170, 20), Follows::Right},
+    // Under the move counter, and under the memo.
+    {"TimeLbl", QRect(262, 540, 72, 16), Follows::Stays},
+    {"RecordLbl", QRect(336, 542, 441, 16), Follows::Down},
+};
+
+// How the window's own controls follow the board: the memo sits below it, the button that
+// clears the memo at the board's bottom right corner; all others stay.
+inline constexpr struct {
+  std::string_view name;
+  Follows follows;
+} kFollowingWindowControls[] = {{"Memo1", Follows::Down}, {"ClearStatsBtn", Follows::RightAndDown}};
+
+// The place of an added control (an empty rectangle for an unknown name).
+QRect PlayTabPlaceOf(std::string_view name);
+// A default place moved as its control follows a board grown by `growth` pixels.
+QRect Followed(const QRect& place, Follows follows, int growth);
+// Names an added control after its place and puts it there.
+void PutInPlace(QWidget* control, std::string_view name);
+
+}  // namespace tilora::ui

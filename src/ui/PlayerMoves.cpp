@@ -1,0 +1,52 @@
+#include "PlayerMoves.h"
+
+#include "Form1.h"
+
+namespace tilora::ui {
+
+PlayerMoves::PlayerMoves(TForm1& form) : form_(form) {}
+
+bool PlayerMoves::Move(int tile, MoveOrigin origin) {
+  TSliderBoard* b = form_.board;
+  if (!b || form_.Closing() || tile < 1 || tile >= b->Cells()) return false;
+  const int blank = b->blankpos;
+  // A move made inside another one's slide keeps the outer origin when it ends.
+  const std::optional<MoveOrigin> outer = origin_;
+  origin_ = origin;
+  struct Restore {
+    std::optional<MoveOrigin>& slot;
+    std::optional<MoveOrigin> value;
+    ~Restore() { slot = value; }
+  } restore{origin_, outer};
+  // Commands that replace the board wait while a tile slides, so the board outlives the click.
+  b->TileClick(tile);
+  return b->blankpos != blank;
+}
+
+int PlayerMoves::TileAt(int cell) const {
+  const TSliderBoard* b = form_.board;
+  if (!b || cell < 0 || cell >= b->Cells()) return 0;
+  return b->cells[static_cast<std::size_t>(cell)];
+}
+
+void PlayerMoves::MarkHelped() { form_.events.Helped(); }
+
+void PlayerMoves::Attach(TSliderBoard& board) {
+  board.OnTileClick = [this](int tile) { form_.Guard([this, tile] { Move(tile, MoveOrigin::Click); }); };
+  board.OnMoved = [this](SliderCore&, int tile, int from, int to) {
+    form_.Guard([this, tile, from, to] { BoardMoved(tile, from, to); });
+  };
+}
+
+void PlayerMoves::BoardMoved(int tile, int fromcell, int tocell) {
+  const PlayEvents& e = form_.events;
+  // The scramble's moves are no moves of a game: it reports the new position as a whole.
+  if (!origin_ && e.Busy(Work::Scramble)) return;
+  const MoveOrigin origin = origin_ ? *origin_
+                            : e.Busy(Work::Replay) ? MoveOrigin::Replay
+                            : e.Busy(Work::Search) ? MoveOrigin::Solution
+                                                   : MoveOrigin::Click;
+  form_.events.Moved(tile, fromcell, tocell, origin);
+}
+
+}  // namespace tilora::ui

@@ -1,0 +1,120 @@
+#include "UndoControls.h"
+
+#include <QAction>
+#include <QPushButton>
+#include <QRadioButton>
+#include <algorithm>
+
+#include "Form1.h"
+#include "PlayTabPlaces.h"
+#include "PlayerMoves.h"
+
+namespace tilora::ui {
+
+namespace {
+
+QPushButton* MakeStepButton(QWidget* parent, const char* name, const QString& text, const QString& spoken) {
+  auto* b = new QPushButton(text, parent);
+  PutInPlace(b, name);
+  b->setAutoDefault(false);
+  b->setAccessibleName(spoken);
+  b->setEnabled(false);
+  return b;
+}
+
+}  // namespace
+
+UndoControls::UndoControls(TForm1& form, PlayerMoves& moves) : form_(form), moves_(moves) {
+  undobutton = MakeStepButton(form_.TabSheet2, "UndoBtn", QStringLiteral("Undo"), QStringLiteral("Undo move"));
+  redobutton = MakeStepButton(form_.TabSheet2, "RedoBtn", QStringLiteral("Redo"), QStringLiteral("Redo move"));
+  undobutton->setToolTip(QStringLiteral("Take back the last move (Ctrl+Z)"));
+  redobutton->setToolTip(QStringLiteral("Make the move taken back again (Ctrl+Shift+Z or Ctrl+Y)"));
+  QObject::connect(undobutton, &QPushButton::clicked, this, [this] { form_.Guard([this] { Undo(); }); });
+  QObject::connect(redobutton, &QPushButton::clicked, this, [this] { form_.Guard([this] { Redo(); }); });
+
+  // The window's shortcuts; a text box with the focus keeps Ctrl+Z for its own text.
+  undoaction = new QAction(QStringLiteral("Undo move"), &form_);
+  undoaction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
+  redoaction = new QAction(QStringLiteral("Redo move"), &form_);
+  redoaction->setShortcuts({QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
+  for (QAction* a : {undoaction, redoaction}) {
+    a->setShortcutContext(Qt::WindowShortcut);
+    form_.addAction(a);
+  }
+  // Only on the Play tab, where the board can be seen.
+  QObject::connect(undoaction, &QAction::triggered, this, [this] {
+    if (form_.fstoptim->currentWidget() == form_.TabSheet2) form_.Guard([this] { Undo(); });
+  });
+  QObject::connect(redoaction, &QAction::triggered, this, [this] {
+    if (form_.fstoptim->currentWidget() == form_.TabSheet2) form_.Guard([this] { Redo(); });
+  });
+
+  PlayEvents& e = form_.events;
+  QObject::connect(&e, &PlayEvents::tileMoved, this, [this](int, int from, int to, MoveOrigin origin) {
+    if (origin == MoveOrigin::Click || origin == MoveOrigin::Key || origin == MoveOrigin::Hint) {
+      history_.Played({from, to});
+      Refresh();
+    }
+  });
+  QObject::connect(&e, &PlayEvents::positionReplaced, this, [this](PositionChange) { Clear(); });
+  QObject::connect(&e, &PlayEvents::busyChanged, this, [this](Work w, bool underway) {
+    if (underway && (w == Work::Search || w == Work::Replay)) Clear();
+    Refresh();
+  });
+  // Moves are made in Play mode only.
+  for (int i = 0; i < form_.PlayModeGrp->ItemCount(); ++i)
+    QObject::connect(form_.PlayModeGrp->Button(i), &QRadioButton::toggled, this, [this] { Refresh(); });
+  Refresh();
+}
+
+bool UndoControls::Undo() { return Step(true); }
+bool UndoControls::Redo() { return Step(false); }
+
+bool UndoControls::CanStep() const {
+  const TSliderBoard* b = form_.board;
+  return b && !form_.Closing() && !form_.MovesUnderWay() && b->playmode == 0;
+}
+
+bool UndoControls::Step(bool undo) {
+  if (!CanStep()) return false;
+  const std::optional<CellMove> m = undo ? history_.NextUndo() : history_.NextRedo();
+  if (!m) return false;
+  TSliderBoard* b = form_.board;
+  const int tile = moves_.TileAt(m->from);
+  if (b->blankpos != m->to || tile == 0) {
+    // The board no longer shows the line of play the history remembers.
+    Clear();
+    return false;
+  }
+  const unsigned generation = generation_;
+  const std::int32_t count = b->movecount;
+  // An undo takes a move off the counter: the slide counts one, so start two lower.
+  if (undo) b->movecount = std::max(count, 1) - 2;
+  const bool moved = moves_.Move(tile, undo ? MoveOrigin::Undo : MoveOrigin::Redo);
+  if (!moved) {
+    b->movecount = count;
+    return false;
+  }
+  if (generation == generation_) {
+    if (undo) history_.Undone();
+    else history_.Redone();
+  }
+  Refresh();
+  return true;
+}
+
+void UndoControls::Clear() {
+  history_.Clear();
+  ++generation_;
+  Refresh();
+}
+
+void UndoControls::Refresh() {
+  const bool free = !form_.events.Busy() && form_.PlayModeGrp->ItemIndex() == 0;
+  undobutton->setEnabled(free && history_.CanUndo());
+  redobutton->setEnabled(free && history_.CanRedo());
+  undoaction->setEnabled(undobutton->isEnabled());
+  redoaction->setEnabled(redobutton->isEnabled());
+}
+
+}  // namespace tilora::ui

@@ -1,0 +1,172 @@
+// The board that grows with the window: tile sizes and places at three window sizes, the
+// default size unchanged to the pixel, the smallest window, the switch off, and a resize in the
+// middle of a slide or a drag.
+#include <QCheckBox>
+#include <QImage>
+#include <QPushButton>
+#include <QTest>
+
+#include "Comforts.h"
+#include "test_form_kit.h"
+
+class BoardScalingTest : public QObject {
+  Q_OBJECT
+  FormKit kit;
+
+  tilora::ui::BoardScaling& Scaling() const { return *kit.form->comforts->scaling; }
+  QImage Page() const { return kit.form->TabSheet2->grab().toImage(); }
+  void Resize(int w, int h) const {
+    kit.form->resize(w, h);
+    QCoreApplication::processEvents();
+  }
+  // Every child of the Play tab lies inside the page.
+  bool AllInside() const {
+    const QRect page = kit.form->TabSheet2->rect();
+    for (const QObject* o : kit.form->TabSheet2->children())
+      if (const auto* w = qobject_cast<const QWidget*>(o); w && !w->isHidden() && !page.contains(w->geometry()))
+        return false;
+    return true;
+  }
+
+ private Q_SLOTS:
+  void init() { QVERIFY(kit.Make()); }
+  void cleanup() { kit.Drop(); }
+
+  void defaultSizeIsUnchanged() {
+    TForm1* f = kit.form.get();
+    QVERIFY(!Scaling().On());  // off at the first start
+    QCOMPARE(f->minimumSize(), QSize(0, 0));
+    const QImage off = Page();
+    Scaling().SetOn(true);
+    QCoreApplication::processEvents();
+    QCOMPARE(kit.Board()->geometry(), QRect(336, 8, 288, 288));
+    QCOMPARE(kit.Board()->font().pixelSize(), 16);
+    QCOMPARE(kit.Board()->bevel, 4);
+    // Pixel for pixel the same page, but for the switch's own tick.
+    const QImage on = Page();
+    QCOMPARE(on.size(), off.size());
+    const QRect box = Scaling().box->geometry();
+    for (int y = 0; y < on.height(); ++y)
+      for (int x = 0; x < on.width(); ++x)
+        if (!box.contains(x, y) && on.pixel(x, y) != off.pixel(x, y))
+          QFAIL(qPrintable(QStringLiteral("pixel %1,%2 differs").arg(x).arg(y)));
+  }
+
+  void threeWindowSizes_data() {
+    QTest::addColumn<QSize>("window");
+    QTest::addColumn<int>("size");
+    QTest::addColumn<int>("growth");
+    QTest::addColumn<int>("tile");
+    QTest::addColumn<int>("font");
+    QTest::newRow("default 4X4") << QSize(820, 638) << 2 << 0 << 72 << 16;
+    QTest::newRow("wider than high 4X4") << QSize(1000, 800) << 2 << 162 << 112 << 25;
+    QTest::newRow("large 4X4") << QSize(1400, 1100) << 2 << 462 << 187 << 42;
+    QTest::newRow("large 5X5") << QSize(1400, 1100) << 3 << 462 << 150 << 42;
+    QTest::newRow("large 4X2") << QSize(1400, 1100) << 4 << 462 << 187 << 42;
+    QTest::newRow("only wider 2X2") << QSize(1400, 638) << 0 << 0 << 144 << 16;
+  }
+
+  void threeWindowSizes() {
+    QFETCH(QSize, window);
+    QFETCH(int, size);
+    QFETCH(int, growth);
+    QFETCH(int, tile);
+    QFETCH(int, font);
+    TForm1* f = kit.form.get();
+    Scaling().SetOn(true);
+    if (size != 2) kit.Choose(f->SizeGrp, size);
+    kit.Scramble(30);
+    Resize(window.width(), window.height());
+    TSliderBoard* b = kit.Board();
+    QCOMPARE(Scaling().Growth(), growth);
+    QCOMPARE(b->tilesize, tile);
+    QCOMPARE(b->geometry(), QRect(336, 8, tile * b->ncols, tile * b->nrows));
+    QCOMPARE(b->tiles[1]->size(), QSize(tile, tile));
+    QCOMPARE(b->font().pixelSize(), font);
+    QVERIFY(kit.TilesOnCells());
+    // Below the board and right of it, the controls move with it; left of it they stay.
+    QCOMPARE(f->Memo1->geometry(), QRect(336, 312 + growth, 441, 225));
+    QCOMPARE(f->ClearStatsBtn->geometry(), QRect(656 + growth, 272 + growth, 121, 25));
+    QCOMPARE(f->comforts->undo->undobutton->geometry(), QRect(640 + growth, 120, 66, 25));
+    QCOMPARE(f->comforts->timer->recordlabel->geometry(), QRect(336, 542 + growth, 441, 16));
+    QCOMPARE(f->comforts->timer->timelabel->geometry().topLeft(), QPoint(262, 540));
+    QCOMPARE(f->BtnGroup->geometry(), QRect(8, 8, 313, 441));
+    QCOMPARE(f->MoveEdt->geometry(), QRect(280, 504, 41, 32));
+    QVERIFY(AllInside());
+    // A click still finds its tile, and a new board takes the size at once.
+    const int cell = b->blankpos == 0 ? 1 : b->blankpos - 1;
+    if (b->IsAdjacent(cell)) {
+      kit.ClickTile(b->cells[static_cast<std::size_t>(cell)]);
+      QCOMPARE(static_cast<int>(b->blankpos), cell);
+    }
+    kit.Choose(f->SizeGrp, 1);
+    QCOMPARE(kit.Board()->tilesize, (289 + growth) / 3);
+    QVERIFY(kit.TilesOnCells());
+  }
+
+  void theWindowCannotCutAControlOff() {
+    TForm1* f = kit.form.get();
+    // Off, the window shrinks as it always did.
+    Resize(500, 400);
+    QCOMPARE(f->size(), QSize(500, 400));
+    Resize(820, 638);
+    Scaling().SetOn(true);
+    QCoreApplication::processEvents();
+    const QSize least = f->minimumSize();
+    QVERIFY(least.width() <= 820 && least.height() <= 638);
+    QVERIFY(least.width() >= 777 && least.height() >= 558);
+    Resize(500, 400);
+    QCOMPARE(f->size(), least);
+    QVERIFY(AllInside());
+    QCOMPARE(kit.Board()->tilesize, 72);  // below the default size nothing moves
+    Scaling().SetOn(false);
+    QCOMPARE(f->minimumSize(), QSize(0, 0));
+  }
+
+  void switchedOffEverythingGoesBack() {
+    TForm1* f = kit.form.get();
+    Scaling().SetOn(true);
+    Resize(1300, 1000);
+    QVERIFY(kit.Board()->tilesize > 72);
+    Scaling().SetOn(false);
+    QCoreApplication::processEvents();
+    QCOMPARE(f->size(), QSize(1300, 1000));
+    QCOMPARE(kit.Board()->geometry(), QRect(336, 8, 288, 288));
+    QCOMPARE(kit.Board()->font().pixelSize(), 16);
+    QCOMPARE(kit.Board()->bevel, 4);
+    QCOMPARE(f->Memo1->geometry(), QRect(336, 312, 441, 225));
+    QCOMPARE(f->ClearStatsBtn->geometry(), QRect(656, 272, 121, 25));
+    QVERIFY(kit.TilesOnCells());
+  }
+
+  void resizeDuringASlideOrADrag() {
+    TForm1* f = kit.form.get();
+    Scaling().SetOn(true);
+    bool resized = false;
+    kit.platform->onpump = [&] {
+      if (resized || !kit.Board()->sliding) return;
+      resized = true;
+      f->resize(1200, 1000);
+      QCOMPARE(kit.Board()->tilesize, 72);  // not under the sliding tile
+    };
+    kit.ClickTile(15);
+    kit.platform->onpump = nullptr;
+    QVERIFY(resized);
+    QCOMPARE(kit.Board()->tilesize, (289 + 362) / 4);
+    QVERIFY(kit.TilesOnCells());
+    // A drag open when the window changes size puts its tile back.
+    kit.Choose(f->PlayModeGrp, 1);
+    QWidget* t = kit.Board()->tiles[1];
+    const QPoint at = t->mapTo(f, t->rect().center());
+    QTest::mousePress(kit.Win(), Qt::LeftButton, {}, at);
+    QTest::mouseMove(kit.Win(), at + QPoint(30, 40));
+    Resize(900, 700);
+    QVERIFY(!kit.Board()->dragging);
+    QTest::mouseRelease(kit.Win(), Qt::LeftButton, {}, at + QPoint(30, 40));
+    QCOMPARE(kit.Board()->tilesize, (289 + 62) / 4);
+    QVERIFY(kit.TilesOnCells());
+  }
+};
+
+QTEST_MAIN(BoardScalingTest)
+#include "test_board_scaling.moc"

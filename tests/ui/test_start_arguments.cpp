@@ -1,0 +1,122 @@
+// The command line of tilora: what it takes out of argv and what it leaves for Qt, the faults it
+// names, and the window it builds.
+#include <QTest>
+
+#include "StartArguments.h"
+#include "play/Layouts.h"
+#include "test_form_kit.h"
+
+using tilora::ui::StartArguments;
+
+namespace {
+
+struct Parsed {
+  StartArguments arguments;
+  std::vector<std::string> left;  // what stays in argv for Qt
+};
+
+Parsed Parse(std::vector<std::string> words) {
+  words.insert(words.begin(), "tilora");
+  std::vector<char*> argv;
+  for (std::string& w : words) argv.push_back(w.data());
+  argv.push_back(nullptr);
+  int argc = static_cast<int>(words.size());
+  Parsed p{tilora::ui::TakeStartArguments(argc, argv.data()), {}};
+  for (int i = 1; i < argc; ++i) p.left.emplace_back(argv[static_cast<std::size_t>(i)]);
+  if (argv[static_cast<std::size_t>(argc)] != nullptr) p.left.emplace_back("(argv not ended)");
+  return p;
+}
+
+}  // namespace
+
+class StartArgumentsTest : public QObject {
+  Q_OBJECT
+  FormKit kit;
+
+ private Q_SLOTS:
+  void cleanup() { kit.Drop(); }
+
+  void reading() {
+    const struct {
+      std::vector<std::string> words;
+      int size, goal;
+      const char* layout;  // nullptr: none given
+      bool reset;
+      std::vector<std::string> faults, left;
+    } cases[] = {
+        {{}, -1, -1, nullptr, false, {}, {}},
+        {{"--size", "4X3", "--goal", "spiral"}, 5, 2, nullptr, false, {}, {}},
+        {{"--size=5x5", "--goal=Zigzag", "--reset-settings"}, 3, 1, nullptr, true, {}, {}},
+        {{"--layout", "(1,2,3,0)"}, -1, -1, "(1,2,3,0)", false, {}, {}},
+        {{"--size", "3X3", "--layout=(1,2,3,4,5,6,7,0,8)"}, 1, -1, "(1,2,3,4,5,6,7,0,8)", false, {}, {}},
+        // Qt's options and their values stay for Qt, in their order; a value that looks like an
+        // option of Qt's is ours when it follows one of our options.
+        {{"-platform", "xcb", "--size", "-reverse", "-style", "fusion"},
+         -1, -1, nullptr, false,
+         {"unknown size '-reverse' (one of 2X2, 3X3, 4X4, 5X5, 4X2, 4X3)"},
+         {"-platform", "xcb", "-style", "fusion"}},
+        {{"--size", "7X7"}, -1, -1, nullptr, false, {"unknown size '7X7' (one of 2X2, 3X3, 4X4, 5X5, 4X2, 4X3)"}, {}},
+        {{"--goal", "round"}, -1, -1, nullptr, false, {"unknown goal 'round' (one of standard, zigzag, spiral)"}, {}},
+        {{"--goal"}, -1, -1, nullptr, false, {"--goal needs a value"}, {}},
+        {{"--reset-settings=yes"}, -1, -1, nullptr, true, {"--reset-settings takes no value"}, {}},
+        {{"--size", "4X4", "--layout", "(1,2,3,0)"},
+         2, -1, "(1,2,3,0)", false,
+         {"--layout: not a layout: it has 4 numbers, and the 4X4 board has 16 cells"}, {}},
+        {{"--layout", "(1,2,3,3)", "--size", "2x2"},
+         0, -1, "(1,2,3,3)", false, {"--layout: not a layout: tile 3 appears twice"}, {}},
+    };
+    for (const auto& c : cases) {
+      std::string words;
+      for (const std::string& w : c.words) words += w + " ";
+      const Parsed p = Parse(c.words);
+      QVERIFY2(p.arguments.size == c.size, words.c_str());
+      QVERIFY2(p.arguments.goal == c.goal, words.c_str());
+      QVERIFY2(p.arguments.layout.has_value() == (c.layout != nullptr), words.c_str());
+      if (c.layout) QCOMPARE(*p.arguments.layout, std::string(c.layout));
+      QVERIFY2(p.arguments.resetsettings == c.reset, words.c_str());
+      QCOMPARE(p.arguments.faults, c.faults);
+      QCOMPARE(p.left, c.left);
+    }
+  }
+
+  void oneMessageForAllFaults() {
+    Parsed p = Parse({"--size", "9X9", "--goal", "\x1b[31mred"});
+    tilora::ui::RefuseLeftovers(p.arguments, {QStringLiteral("--verbose"), QStringLiteral("extra")});
+    QCOMPARE(p.arguments.Message(),
+             std::string("Tilora cannot use its command line:\n"
+                         "unknown size '9X9' (one of 2X2, 3X3, 4X4, 5X5, 4X2, 4X3)\n"
+                         "unknown goal '?[31mred' (one of standard, zigzag, spiral)\n"
+                         "unknown argument '--verbose'\n"
+                         "unknown argument 'extra'\n"
+                         "Usage: tilora [--size 4X4] [--goal standard|zigzag|spiral] [--layout \"(1,2,...,0)\"] "
+                         "[--reset-settings]\n"
+                         "The window opens as it would without them."));
+  }
+
+  void theWindowTakesThem() {
+    QVERIFY(kit.Make());
+    const Parsed p = Parse({"--goal", "spiral", "--layout", "(1,2,3,4,10,11,5,0,9,8,7,6)"});
+    tilora::ui::ApplyStartArguments(*kit.form, p.arguments);
+    TForm1* f = kit.form.get();
+    QCOMPARE(f->SizeGrp->ItemIndex(), 5);
+    QCOMPARE(f->TargetRgrp->ItemIndex(), 2);
+    QCOMPARE(kit.Board()->targettype, 2);
+    QCOMPARE(tilora::SliderCore::CellsToText(kit.Board()->cells), std::string("(1,2,3,4,10,11,5,0,9,8,7,6)"));
+    QCOMPARE(f->startcells, kit.Board()->cells);
+    QCOMPARE(kit.Memo(), (std::vector<std::string>{"Parity for current boardsize and target is 0",
+                                                   "Start: (1,2,3,4,10,11,5,0,9,8,7,6)"}));
+    QVERIFY(kit.platform->messages.empty());
+  }
+
+  void faultsLeaveTheWindowAsItWas() {
+    QVERIFY(kit.Make());
+    const Parsed p = Parse({"--size", "3X3", "--goal", "nope"});
+    tilora::ui::ApplyStartArguments(*kit.form, p.arguments);
+    QCOMPARE(kit.form->SizeGrp->ItemIndex(), 2);
+    QCOMPARE(kit.Board()->cells, kit.Board()->target);
+    QCOMPARE(kit.Memo(), std::vector<std::string>{"Parity for current boardsize and target is 0"});
+  }
+};
+
+QTEST_MAIN(StartArgumentsTest)
+#include "test_start_arguments.moc"
