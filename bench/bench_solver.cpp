@@ -200,15 +200,14 @@ BENCHMARK(BM_PumpCost)->Args({0, 0})->Args({10, 0})->Args({0, 13})->Args({10, 13
     ->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // How time per expansion grows with the size of the search: Korf's instance 1 at falling weights,
-// beside the packed baseline over as many expansions at the weight of the same size of search
-// (f = g + W x h with W the weight's tenth), which shows what the memory of the machine alone
-// costs at that size.
+// beside the packed baseline (plain A*) stopped after as many expansions, which shows what the
+// machine's memory alone costs at that size of search.
 void BM_Growth(benchmark::State& state) {
   for (auto _ : state) {
     const SearchFigures f = RunSearch(kKorf1, static_cast<int>(state.range(0)), false, 10, 0);
     state.counters["expansions"] = static_cast<double>(f.loops);
     state.counters["us_per_expansion"] = f.seconds * 1e6 / static_cast<double>(f.loops);
-    const auto base = bench::PackedWeightedAStar(kKorf1, static_cast<int>(state.range(0)), 0);
+    const auto base = bench::PackedWeightedAStar(kKorf1, 10, f.loops);
     state.counters["baseline_expansions"] = static_cast<double>(base.expansions);
     state.counters["baseline_us_per_expansion"] = base.seconds * 1e6 / static_cast<double>(base.expansions);
   }
