@@ -72,7 +72,7 @@ QSize BoardScaling::MinimumWindow() const {
   for (const QObject* o : form_.TabSheet2->children())
     if (const auto* w = qobject_cast<const QWidget*>(o); w && w != form_.Panel1 && !w->isWindow())
       used |= w->geometry();
-  for (const PlayTabPlace& p : kPlayTabPlaces) used |= p.rect;  // places kept for controls to come
+  for (const PlayTabPlace& p : kPlayTabPlaces) used |= p.rect;  // every added control's place
   used |= QRect(336, 8, 289, 289);                               // the largest board
   return QSize(used.right() + 1 + frame_.width() + 2, used.bottom() + 1 + frame_.height() + 2 + kLinkHeight);
 }

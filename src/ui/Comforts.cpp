@@ -17,6 +17,7 @@ Comforts::Comforts(TForm1& form) : moves(form), form_(form) {
   timer = std::make_unique<GameTimer>(form_);
   scaling = std::make_unique<BoardScaling>(form_);
   access = std::make_unique<BoardAccess>(form_);
+  optimal = std::make_unique<OptimalPlay>(form_, moves);
 }
 
 Comforts::~Comforts() = default;

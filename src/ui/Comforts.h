@@ -1,5 +1,6 @@
-// The features around the board that make playing comfortable: they listen to the window's
-// PlayEvents and act on the board through the window's fields and commands. One object owns
+// The features around the board that make playing comfortable, and the optimal solver's
+// controls: they listen to the window's PlayEvents and act on the board through the window's
+// fields and commands. One object owns
 // them all and attaches them to every new board.
 #pragma once
 
@@ -13,6 +14,7 @@ class QSettings;
 #include "GameTimer.h"
 #include "KeyboardPlay.h"
 #include "LayoutTransfer.h"
+#include "OptimalPlay.h"
 #include "PlayEvents.h"
 #include "PlayerMoves.h"
 #include "UndoControls.h"
@@ -36,6 +38,8 @@ class Comforts : public QObject {
   std::unique_ptr<GameTimer> timer;
   std::unique_ptr<BoardScaling> scaling;
   std::unique_ptr<BoardAccess> access;
+  // Moves to go, Hint, Solve optimally; last, so it goes first and its worker ends before the rest.
+  std::unique_ptr<OptimalPlay> optimal;
 
   // The features' own settings between runs.
   void Restore(QSettings& settings);

@@ -301,6 +301,7 @@ void TForm1::closeEvent(QCloseEvent* event) {
     board->Tag = 1;
     board->stopplaying = true;
   }
+  events.Closed();
   event->accept();
 }
 

@@ -127,7 +127,7 @@ class TForm1 : public QWidget, public tilora::BoardHost {
   // A command that changes the board: runs now when nothing that moves tiles is under way and
   // nothing is waiting, otherwise it waits its turn.
   void Command(const std::function<void()>& handler);
-  // A tile slides, or a command that moves tiles (search, replay, scramble) is under way.
+  // A tile slides, or a command that moves tiles (a solve, a replay, a scramble) is under way.
   bool MovesUnderWay() const;
   // A drag left open on the board puts its tile back where the drag began, so a command that
   // places tiles never leaves one hanging off its cell.

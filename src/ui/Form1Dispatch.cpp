@@ -12,9 +12,7 @@
 
 #include "Form1.h"
 
-bool TForm1::MovesUnderWay() const {
-  return (board && board->sliding) || solving_ || replaying_ || scrambling_;
-}
+bool TForm1::MovesUnderWay() const { return (board && board->sliding) || events.Busy(); }
 
 // The C key exchanges tiles during a search (the search works on its own copy), but not while
 // a tile slides or a command that moves tiles is under way.

@@ -41,7 +41,7 @@ enum class PositionChange {
 
 // Long work that moves tiles or lets events run meanwhile.
 enum class Work {
-  Search,    // Solve it: the search and the playing of its solution
+  Search,    // Solve it or Solve optimally: the search and the playing of its solution
   Replay,    // one step of a replay (its first also returns to the starting position)
   Scramble,
 };
@@ -64,6 +64,7 @@ class PlayEvents : public QObject {
   void SetBusy(Work w, bool underway);
   void Helped() { Q_EMIT gameHelped(); }
   void Message(const std::string& text) { Q_EMIT messageShown(QString::fromStdString(text)); }
+  void Closed() { Q_EMIT windowClosing(); }
 
  Q_SIGNALS:
   // A tile slid from fromcell into tocell; the board's cells, blankpos and movecount show it.
@@ -74,6 +75,8 @@ class PlayEvents : public QObject {
   void gameHelped();
   // A modal message is about to be shown (or recorded, in tests).
   void messageShown(const QString& text);
+  // The window is closing: work under way is to stop, nothing more is to be shown.
+  void windowClosing();
 
  private:
   static unsigned Bit(Work w) { return 1u << static_cast<unsigned>(w); }

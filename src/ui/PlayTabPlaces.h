@@ -24,17 +24,17 @@ struct PlayTabPlace {
   Follows follows;
 };
 
-// Every control added to the Play tab, including places kept free for controls still to come.
+// Every control added to the Play tab, in the order Tab reaches them after the board.
 inline constexpr PlayTabPlace kPlayTabPlaces[] = {
-    // Right of the board, top down.
-    {"MovesToGoLbl", QRect(640, 8, 170, 18), Follows::Right},      // "Moves to go: N" (to come)
-    {"HintBtn", QRect(640, 30, 137, 25), Follows::Right},          // Hint (to come)
-    {"SolveOptimalBtn", QRect(640, 62, 137, 25), Follows::Right},  // "Solve optimally" (to come)
-    {"DatabaseBar", QRect(640, 94, 137, 16), Follows::Right},      // database progress (to come)
+    // Right of the board: the play comforts, then the optimal solver's controls above them.
     {"UndoBtn", QRect(640, 120, 66, 25), Follows::Right},
     {"RedoBtn", QRect(711, 120, 66, 25), Follows::Right},
     {"SetLayoutBtn", QRect(640, 152, 137, 25), Follows::Right},
     {"ScaleBox", QRect(640, 184, 170, 20), Follows::Right},
+    {"MovesToGoLbl", QRect(640, 8, 170, 18), Follows::Right},      // "Moves to go: N"
+    {"HintBtn", QRect(640, 30, 137, 25), Follows::Right},
+    {"SolveOptimalBtn", QRect(640, 62, 137, 25), Follows::Right},
+    {"DatabaseBar", QRect(640, 94, 137, 16), Follows::Right},      // while a database is built
     // Under the move counter, and under the memo.
     {"TimeLbl", QRect(262, 540, 72, 16), Follows::Stays},
     {"RecordLbl", QRect(336, 542, 441, 16), Follows::Down},

@@ -9,6 +9,9 @@ PlayerMoves::PlayerMoves(TForm1& form) : form_(form) {}
 bool PlayerMoves::Move(int tile, MoveOrigin origin) {
   TSliderBoard* b = form_.board;
   if (!b || form_.Closing() || tile < 1 || tile >= b->Cells()) return false;
+  // During a solve the board is the solver's (Solve optimally searches on a thread of its own,
+  // with the board's searching flag clear).
+  if (ByPlayer(origin) && form_.events.Busy(Work::Search)) return false;
   const int blank = b->blankpos;
   // A move made inside another one's slide keeps the outer origin when it ends.
   const std::optional<MoveOrigin> outer = origin_;

@@ -1,6 +1,6 @@
-// Input storms: a seeded, bounded stream of clicks, drags, keys, pastes, button presses, option
-// changes and window closes, fired at the top level and from inside the loops that let events run (the
-// search, sliding tiles, replays). After every event the board must be whole: its cells a
+// Input storms: a seeded, bounded stream of clicks, drags, keys, pastes, button presses (Hint and
+// Solve optimally among them), option changes and window closes, fired at the top level and from
+// inside the loops that let events run (the search, sliding tiles, replays). After every event the board must be whole: its cells a
 // permutation with the blank where it says, its tiles on their cells whenever nothing moves,
 // the search's containers empty and no search node alive whenever no search runs.
 //
@@ -9,14 +9,13 @@
 #include <QClipboard>
 #include <QDrag>
 #include <QImage>
+#include <QLabel>
 #include <QMimeData>
 #include <QTest>
 #include <QTimer>
 #include <algorithm>
 #include <random>
 #include <sstream>
-#include <QClipboard>
-#include <QTimer>
 
 #include "Comforts.h"
 #include "solver/Node.h"
@@ -57,7 +56,8 @@ class Storm {
         if (!Open()) return "the window did not open again";
       }
     }
-    qInfo("seed %u: %ld of the events were undo, redo, arrows, layouts, hints and resizes", seed_, comforts_);
+    qInfo("seed %u: %ld of the events were undo, redo, arrows, layouts, hints, resizes and the optimal solver's; "
+          "%ld optimal solves begun", seed_, comforts_, optimalsolves_);
     kit_.Drop();
     return fault_;
   }
@@ -258,7 +258,7 @@ class Storm {
     const auto key = [f](Qt::Key k, Qt::KeyboardModifiers m) {
       QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : f, k, m);
     };
-    switch (Draw(10)) {
+    switch (Draw(13)) {
       case 0:  // undo, by the button or the key
         if (Draw(2)) Press(c.undo->undobutton);
         else key(Qt::Key_Z, Qt::ControlModifier);
@@ -298,6 +298,14 @@ class Storm {
         break;
       case 9:  // the window resized, larger or smaller than it opens
         f->resize(600 + Draw(800), 450 + Draw(600));
+        break;
+      case 10: Press(c.optimal->hintbutton); break;
+      case 11:
+        Press(c.optimal->solvebutton);
+        if (c.optimal->Solving()) ++optimalsolves_;
+        break;
+      case 12:  // a new size while the moves to go are still being counted
+        if (!c.optimal->Answered()) Choose(f->SizeGrp, Draw(6));
         break;
     }
   }
@@ -340,6 +348,25 @@ class Storm {
     if (kit_.form->comforts->scaling->On() && kit_.form->fstoptim->currentWidget() == kit_.form->TabSheet2 &&
         !kit_.form->TabSheet2->rect().contains(b->geometry()))
       return Fail(where, "the board runs off its page");
+    // With no solve under way the window is as a solve leaves it; Solve optimally greys what
+    // Solve it greys. The moves to go of a solved or unsolvable board show at once, whatever
+    // answer for an earlier board may still arrive.
+    const TForm1* f = kit_.form.get();
+    const tilora::ui::OptimalPlay& optimal = *f->comforts->optimal;
+    if (!f->events.Busy(tilora::ui::Work::Search)) {
+      if (optimal.Solving()) return Fail(where, "Solve optimally runs with the window not busy");
+      if (QApplication::overrideCursor()) return Fail(where, "the busy cursor outlived its solve");
+      if (!f->CancelBtn->isHidden()) return Fail(where, "Cancel is shown with no solve under way");
+      if (!f->BtnGroup->isEnabled() || !f->SolveBtn->isEnabled()) return Fail(where, "the controls stayed greyed");
+    } else if (optimal.Solving() && (f->BtnGroup->isEnabled() || f->CancelBtn->isHidden())) {
+      return Fail(where, "Solve optimally runs without greying the controls");
+    }
+    const QString line = optimal.movestogo->text();
+    const bool solved = b->cells == b->target;
+    const bool solvable = b->GetParity(b->cells) == b->targetparity;
+    if ((solved && line != QStringLiteral("Moves to go: 0")) ||
+        (!solvable && line != QStringLiteral("Moves to go: no solution")))
+      return Fail(where, "the moves to go are not the board's: " + line.toStdString());
   }
 
   FormKit kit_;
@@ -348,6 +375,7 @@ class Storm {
   int depth_ = 0;
   int searchpumps_ = 0;
   long comforts_ = 0;
+  long optimalsolves_ = 0;
   QTimer popups_;
   std::string fault_;
 };

@@ -1,0 +1,396 @@
+#include "OptimalPlay.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QThread>
+
+#include "Form1.h"
+#include "PlayTabPlaces.h"
+#include "PlayerMoves.h"
+#include "solver/SolveCase.h"
+
+namespace tilora::ui {
+
+namespace {
+
+using optimal::Outcome;
+
+// How long an answer may take before the line says it is being counted.
+constexpr int kCountingDelayMs = 150;
+
+QPushButton* MakeButton(QWidget* page, const char* name, const QString& text, const QString& tip) {
+  auto* b = new QPushButton(text, page);
+  PutInPlace(b, name);
+  b->setAutoDefault(false);
+  b->setAccessibleName(text);
+  b->setToolTip(tip);
+  return b;
+}
+
+std::size_t DatabaseMemoryFromEnvironment() {
+  bool ok = false;
+  const qulonglong mb = qEnvironmentVariable("TILORA_DATABASE_MB").toULongLong(&ok);
+  // Anything but a whole number of megabytes leaves each board its default database.
+  return ok && mb > 0 && mb < (qulonglong{1} << 20) ? static_cast<std::size_t>(mb) << 20 : 0;
+}
+
+}  // namespace
+
+OptimalPlay::OptimalPlay(TForm1& form, PlayerMoves& moves)
+    : form_(form), moves_(moves), busy_(form.events, Work::Search) {
+  QWidget* page = form_.TabSheet2;
+  movestogo = new QLabel(page);
+  PutInPlace(movestogo, "MovesToGoLbl");
+  movestogo->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+  hintbutton = MakeButton(page, "HintBtn", QStringLiteral("Hint"),
+                          QStringLiteral("Slide the next tile of a shortest solution"));
+  solvebutton = MakeButton(page, "SolveOptimalBtn", QStringLiteral("Solve optimally"),
+                           QStringLiteral("Play a shortest solution (on 5X5 within a budget)"));
+  databasebar = new QProgressBar(page);
+  PutInPlace(databasebar, "DatabaseBar");
+  databasebar->setRange(0, 100);
+  databasebar->setAccessibleName(QStringLiteral("Building the solver's tables"));
+  databasebar->hide();
+  tuning.databasememory = DatabaseMemoryFromEnvironment();
+
+  // The worker reports on its own thread; everything it says is handled on the window's.
+  OptimalWorker::Callbacks callbacks;
+  callbacks.answer = [this](const OptimalAnswer& a) {
+    QMetaObject::invokeMethod(this, [this, a] { form_.Guard([this, &a] { TakeAnswer(a); }); }, Qt::QueuedConnection);
+  };
+  callbacks.progress = [this](unsigned id, const optimal::Progress& p) {
+    QMetaObject::invokeMethod(this, [this, id, p] { TakeProgress(id, p); }, Qt::QueuedConnection);
+  };
+  callbacks.note = [this](const std::string& line) {
+    QMetaObject::invokeMethod(this, [this, line] { Note(line); }, Qt::QueuedConnection);
+  };
+  worker_ = std::make_unique<OptimalWorker>(std::move(callbacks));
+
+  counting_.setSingleShot(true);
+  counting_.setInterval(kCountingDelayMs);
+  QObject::connect(&counting_, &QTimer::timeout, this, [this] {
+    if (asked_ && !known_) ShowLine(QStringLiteral("Moves to go: counting…"));
+  });
+
+  QObject::connect(hintbutton, &QPushButton::clicked, this, [this] { form_.Command([this] { Hint(); }); });
+  QObject::connect(solvebutton, &QPushButton::clicked, this, [this] { form_.Command([this] { SolveOptimally(); }); });
+  // The window's own Cancel stops Solve optimally too (its handler, for Solve it, runs as before).
+  QObject::connect(form_.CancelBtn, &QPushButton::clicked, this, [this] { form_.Guard([this] { CancelClicked(); }); });
+
+  PlayEvents& e = form_.events;
+  QObject::connect(&e, &PlayEvents::tileMoved, this, [this] { form_.Guard([this] { Changed(); }); });
+  QObject::connect(&e, &PlayEvents::positionReplaced, this, [this] { form_.Guard([this] { Changed(); }); });
+  QObject::connect(&e, &PlayEvents::busyChanged, this, [this] { Refresh(); });
+  QObject::connect(&e, &PlayEvents::windowClosing, this, [this] { Closing(); });
+  for (int i = 0; i < form_.PlayModeGrp->ItemCount(); ++i)
+    QObject::connect(form_.PlayModeGrp->Button(i), &QRadioButton::toggled, this, [this] { Refresh(); });
+  Refresh();
+}
+
+OptimalPlay::~OptimalPlay() {
+  // The worker goes first: nothing it reports may reach a window that is going.
+  worker_.reset();
+  if (busy_) QApplication::restoreOverrideCursor();
+}
+
+bool OptimalPlay::Is5x5() const { return form_.board && form_.board->ncols == 5 && form_.board->nrows == 5; }
+
+std::uint64_t OptimalPlay::Budget(bool solving) const {
+  if (!Is5x5()) return 0;  // exact answers take at most seconds on the other boards
+  return solving ? tuning.solvenodes : tuning.quicknodes;
+}
+
+void OptimalPlay::Changed() {
+  ++generation_;
+  known_.reset();
+  wanthint_ = false;
+  // A setup exchange or the C key during Solve optimally: it goes on from the new position, which
+  // becomes the starting position its solution is replayed from.
+  if (solving_ == Solve::Searching) form_.SaveStart();
+  Ask();
+  Refresh();
+}
+
+void OptimalPlay::Ask(OptimalRequest::Kind kind) {
+  asked_.reset();
+  TSliderBoard* b = form_.board;
+  if (!b || form_.Closing()) {
+    worker_->Stop();
+    return;
+  }
+  // Two answers need no search.
+  const bool parity = b->GetParity(b->cells) != b->targetparity;
+  if (parity || b->cells == b->target) {
+    worker_->Stop();
+    counting_.stop();
+    HideBar();
+    optimal::Solution s;
+    s.outcome = parity ? Outcome::kParity : Outcome::kAlreadySolved;
+    s.optimal = !parity;
+    known_ = s;
+    knownbudget_ = 0;
+    ShowDistance();
+    if (wanthint_) GiveHint();
+    if (solving_ == Solve::Searching) GoOnSolving();
+    return;
+  }
+  OptimalRequest r;
+  r.kind = kind;
+  r.id = ++lastid_;
+  r.problem = optimal::Problem{b->ncols, b->nrows, b->targettype, b->cells};
+  r.maxnodes = kind == OptimalRequest::Kind::Hint ? tuning.quicknodes : Budget(solving_ == Solve::Searching);
+  r.maxmemory = tuning.databasememory;
+  r.cachedir = tuning.cachedir;
+  asked_ = Asked{r.id, kind, r.maxnodes};
+  worker_->Submit(std::move(r));
+  if (!known_) counting_.start();
+}
+
+void OptimalPlay::TakeAnswer(const OptimalAnswer& a) {
+  // An answer to a request that a newer one replaced is for a board that has gone.
+  if (form_.Closing() || !asked_ || a.id != asked_->id) return;
+  const Asked asked = *asked_;
+  asked_.reset();
+  counting_.stop();
+  HideBar();
+  if (!a.error.empty()) {
+    ShowLine(QStringLiteral("Moves to go: unavailable"));
+    const bool waiting = wanthint_ || solving_ == Solve::Searching;
+    wanthint_ = false;
+    if (solving_ == Solve::Searching) EndSolve();
+    if (waiting) tilora::ShowMessage(a.error);
+    return;
+  }
+  if (asked.kind == OptimalRequest::Kind::Hint) {
+    if (!wanthint_) return;
+    wanthint_ = false;
+    if (a.hint.outcome == Outcome::kSolved && a.hint.cell >= 0) MoveForHint(a.hint.cell, a.hint.optimal);
+    return;
+  }
+  known_ = a.solution;
+  knownbudget_ = asked.maxnodes;
+  ShowDistance();
+  if (wanthint_) GiveHint();
+  if (solving_ == Solve::Searching) GoOnSolving();
+}
+
+void OptimalPlay::TakeProgress(unsigned id, const optimal::Progress& p) {
+  if (form_.Closing() || !asked_ || id != asked_->id) return;
+  if (p.building) {
+    // A database read from its file reports no building worth a bar.
+    if (p.fraction <= 0) return;
+    databasebar->setValue(static_cast<int>(p.fraction * 100));
+    databasebar->setToolTip(QStringLiteral("Building the %1 pattern database; it is kept for later runs")
+                                .arg(QString::fromStdString(p.database)));
+    databasebar->show();
+    return;
+  }
+  HideBar();
+  // A long search tells how far it has proved the goal to be.
+  if (!known_ && !counting_.isActive() && p.bound > 0)
+    ShowLine(QStringLiteral("Moves to go: at least %1…").arg(p.bound));
+}
+
+void OptimalPlay::Closing() {
+  worker_->Stop();
+  asked_.reset();
+  wanthint_ = false;
+  counting_.stop();
+  HideBar();
+  // A solution being played stops at its next move and ends the solve itself.
+  if (solving_ != Solve::Playing) EndSolve();
+}
+
+void OptimalPlay::Hint() {
+  TSliderBoard* b = form_.board;
+  if (!b || form_.events.Busy() || Solving()) return;
+  if (b->playmode != 0) {
+    Note("Hint: hints move tiles in Play mode only");
+    return;
+  }
+  if (known_) {
+    GiveHint();
+    return;
+  }
+  wanthint_ = true;
+  if (!asked_) Ask();
+}
+
+void OptimalPlay::GiveHint() {
+  wanthint_ = false;
+  const TSliderBoard* b = form_.board;
+  if (!b || !known_) return;
+  const optimal::Solution& s = *known_;
+  switch (s.outcome) {
+    case Outcome::kAlreadySolved: Note("Hint: the board is already solved"); return;
+    case Outcome::kParity: Note("Hint: parities differ, no solution possible"); return;
+    case Outcome::kSolved: {
+      if (s.path.empty()) return;
+      const int blank = b->blankpos;
+      const char m = s.path[0];
+      MoveForHint(m == 'L' ? blank - 1 : m == 'R' ? blank + 1 : m == 'U' ? blank - b->ncols : blank + b->ncols, true);
+      return;
+    }
+    case Outcome::kBudget:
+      // 5X5 beyond the quick search's reach: a bounded search that need not be optimal.
+      wanthint_ = true;
+      Ask(OptimalRequest::Kind::Hint);
+      return;
+    case Outcome::kStopped: return;
+  }
+}
+
+void OptimalPlay::MoveForHint(int cell, bool optimal) {
+  const unsigned generation = generation_;
+  // As a command: it waits while a tile slides, and is dropped when the board changed meanwhile.
+  form_.Command([this, generation, cell, optimal] {
+    TSliderBoard* b = form_.board;
+    if (!b || generation != generation_ || Solving()) return;
+    if (b->playmode != 0) {
+      Note("Hint: hints move tiles in Play mode only");
+      return;
+    }
+    const int tile = moves_.TileAt(cell);
+    if (tile != 0 && moves_.Move(tile, MoveOrigin::Hint) && !optimal)
+      Note("Hint: not optimal; on 5X5 it comes from a search within a budget");
+  });
+}
+
+void OptimalPlay::SolveOptimally() {
+  TSliderBoard* b = form_.board;
+  if (!b || Solving() || busy_) return;
+  if (tilora::RefuseOnParity(*b)) return;
+  b->movecount = 0;
+  b->replaystep = 0;
+  BeginSolve();
+  if (tilora::RefuseSolved(*b)) {
+    EndSolve();
+    return;
+  }
+  form_.SaveStart();
+  moves_.MarkHelped();
+  wanthint_ = false;
+  solving_ = Solve::Searching;
+  Refresh();
+  if (known_) GoOnSolving();
+  else if (!asked_ || asked_->kind != OptimalRequest::Kind::Solve || asked_->maxnodes != Budget(true)) Ask();
+}
+
+void OptimalPlay::GoOnSolving() {
+  if (!known_) return;
+  const optimal::Solution& s = *known_;
+  switch (s.outcome) {
+    case Outcome::kSolved: Play(generation_, s.path, s.Summary()); return;
+    case Outcome::kBudget:
+      if (knownbudget_ < Budget(true)) {
+        Ask();  // only the quick search ran out: search on within Solve optimally's budget
+        return;
+      }
+      EndSolve("Optimal: no solution within " + optimal::GroupDigits(knownbudget_) + " nodes (at least " +
+               std::to_string(s.lowerbound) + " moves); none played");
+      return;
+    // The board changed under the search (a setup exchange, the C key).
+    case Outcome::kAlreadySolved:
+      tilora::ShowMessage("Board already solved, no action taken");
+      EndSolve();
+      return;
+    case Outcome::kParity:
+      tilora::ShowMessage("Parities differ, no soluton possible");
+      EndSolve();
+      return;
+    case Outcome::kStopped: return;
+  }
+}
+
+void OptimalPlay::Play(unsigned generation, std::string path, std::string summary) {
+  TSliderBoard* b = form_.board;
+  if (!b || form_.Closing()) {
+    EndSolve();
+    return;
+  }
+  if (generation != generation_ || solving_ != Solve::Searching) return;
+  // The answer may arrive inside a slide's or a message box's own loop: the solution waits until
+  // that has ended.
+  if (b->sliding || QThread::currentThread()->loopLevel() > 1) {
+    QTimer::singleShot(10, this, [this, generation, path, summary] { Play(generation, path, summary); });
+    return;
+  }
+  solving_ = Solve::Playing;
+  b->PlaySolution(path);
+  EndSolve(form_.Closing() ? std::string() : summary);
+}
+
+void OptimalPlay::BeginSolve() {
+  busy_ = true;
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  form_.CancelBtn->show();
+  form_.SolvedPanel->hide();
+  form_.BtnGroup->setEnabled(false);
+  form_.SolveBtn->setEnabled(false);
+  Refresh();
+}
+
+// Runs however the solve ended, as Solve it's restore does.
+void OptimalPlay::EndSolve(const std::string& line) {
+  solving_ = Solve::None;
+  if (!busy_) return;
+  busy_ = false;
+  form_.CancelBtn->hide();
+  form_.SolvedPanel->show();
+  QApplication::restoreOverrideCursor();
+  form_.BtnGroup->setEnabled(true);
+  form_.SolveBtn->setEnabled(true);
+  if (!line.empty()) Note(line);
+  Refresh();
+  // A cancelled search also served the line: it is asked again.
+  if (!known_ && !asked_ && !form_.Closing()) Ask();
+}
+
+void OptimalPlay::CancelClicked() {
+  if (solving_ != Solve::Searching) return;
+  worker_->Stop();
+  asked_.reset();
+  counting_.stop();
+  HideBar();
+  EndSolve("Optimal: cancelled; no solution played");
+}
+
+void OptimalPlay::ShowDistance() {
+  if (!known_) return;
+  const optimal::Solution& s = *known_;
+  switch (s.outcome) {
+    case Outcome::kSolved: ShowLine(QStringLiteral("Moves to go: %1").arg(s.path.size())); return;
+    case Outcome::kBudget: ShowLine(QStringLiteral("Moves to go: at least %1").arg(s.lowerbound)); return;
+    case Outcome::kAlreadySolved: ShowLine(QStringLiteral("Moves to go: 0")); return;
+    case Outcome::kParity: ShowLine(QStringLiteral("Moves to go: no solution")); return;
+    case Outcome::kStopped: return;
+  }
+}
+
+void OptimalPlay::ShowLine(const QString& text) {
+  if (movestogo->text() == text) return;
+  movestogo->setText(text);
+  movestogo->setAccessibleName(text);
+}
+
+void OptimalPlay::HideBar() { databasebar->hide(); }
+
+void OptimalPlay::Note(const std::string& line) {
+  if (form_.Closing() || line.empty()) return;
+  // The same note twice in a row (hint after hint on 5X5) is written once.
+  const int lines = form_.MemoLineCount();
+  if (lines > 0 && form_.MemoLine(lines - 1) == line) return;
+  form_.MemoAdd(line);
+}
+
+void OptimalPlay::Refresh() {
+  const TSliderBoard* b = form_.board;
+  const PlayEvents& e = form_.events;
+  hintbutton->setEnabled(b && !e.Busy() && !Solving() && b->playmode == 0 && form_.PlayModeGrp->ItemIndex() == 0);
+  solvebutton->setEnabled(b && !e.Busy(Work::Search));
+}
+
+}  // namespace tilora::ui

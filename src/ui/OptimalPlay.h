@@ -1,0 +1,122 @@
+// The optimal solver in the window: the line "Moves to go: N", the Hint button, Solve optimally
+// and the progress bar of a database built the first time.
+//
+// Every change of the board (a move, a new position, size or goal) asks the worker thread for an
+// optimal solution of the board as it is now; its length is the moves to go, its first move the
+// hint, and Solve optimally plays it. An answer that comes after the board has changed again is
+// dropped. Where an exact answer can take hours (5X5) the line shows a lower bound, "at least
+// N", when the quick search runs out of nodes; a hint then comes from a bounded search that need
+// not be optimal, and Solve optimally searches on within a larger node budget.
+//
+// Solve optimally greys the window's controls as Solve it does, shows Cancel, which stops it,
+// plays the solution found as Solve it plays its own (so Replay replays it), writes one line to
+// the memo and marks the game helped. The board is its own meanwhile: a player's move waits.
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <QTimer>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "OptimalWorker.h"
+#include "PlayEvents.h"
+#include "optimal/Optimal.h"
+
+class QLabel;
+class QProgressBar;
+class QPushButton;
+class TForm1;
+
+namespace tilora::ui {
+
+class PlayerMoves;
+
+class OptimalPlay : public QObject {
+  Q_OBJECT
+
+ public:
+  OptimalPlay(TForm1& form, PlayerMoves& moves);
+  ~OptimalPlay() override;
+
+  // How hard the window's requests may work.
+  struct Tuning {
+    // Bytes the pattern databases may take; 0: each board's default database. The environment
+    // variable TILORA_DATABASE_MB sets it at start.
+    std::size_t databasememory = 0;
+    // Nodes for the moves to go and a hint on 5X5, and for Solve optimally there.
+    std::uint64_t quicknodes = optimal::kQuickNodes;
+    std::uint64_t solvenodes = 300'000'000;
+    // Where database files are kept; unset: the user's cache folder.
+    std::optional<std::string> cachedir;
+  };
+  Tuning tuning;
+
+  // The commands the buttons run (through the window's command queue).
+  void Hint();
+  void SolveOptimally();
+
+  // Solve optimally is under way: searching or playing its solution.
+  bool Solving() const { return solving_ != Solve::None; }
+  // The answer for the board as it is has come (or was not needed): no request is under way.
+  bool Answered() const { return !asked_.has_value(); }
+
+  QLabel* movestogo = nullptr;
+  QPushButton* hintbutton = nullptr;
+  QPushButton* solvebutton = nullptr;
+  QProgressBar* databasebar = nullptr;
+
+ private:
+  enum class Solve { None, Searching, Playing };
+  // The request under way.
+  struct Asked {
+    unsigned id = 0;
+    OptimalRequest::Kind kind = OptimalRequest::Kind::Solve;
+    std::uint64_t maxnodes = 0;
+  };
+
+  void Changed();
+  void Ask(OptimalRequest::Kind kind = OptimalRequest::Kind::Solve);
+  std::uint64_t Budget(bool solving) const;
+  void TakeAnswer(const OptimalAnswer& answer);
+  void TakeProgress(unsigned id, const optimal::Progress& progress);
+  void Closing();
+
+  void GiveHint();
+  void MoveForHint(int cell, bool optimal);
+  void GoOnSolving();
+  // Takes copies: every move of the play drops the answer they come from.
+  void Play(unsigned generation, std::string path, std::string summary);
+  void BeginSolve();
+  void EndSolve(const std::string& line = {});
+  void CancelClicked();
+
+  void ShowDistance();
+  void ShowLine(const QString& text);
+  void HideBar();
+  void Note(const std::string& line);
+  void Refresh();
+  bool Is5x5() const;
+
+  TForm1& form_;
+  PlayerMoves& moves_;
+  std::unique_ptr<OptimalWorker> worker_;
+  // Counts the changes of the board; an answer of an older count is dropped.
+  unsigned generation_ = 0;
+  unsigned lastid_ = 0;
+  std::optional<Asked> asked_;
+  // The answer for the board as it is, and the node budget it had.
+  std::optional<optimal::Solution> known_;
+  std::uint64_t knownbudget_ = 0;
+  // A hint clicked for the board as it is waits for the answer.
+  bool wanthint_ = false;
+  Solve solving_ = Solve::None;
+  BusyFlag busy_;
+  // Shows "counting" only when an answer takes a moment, so quick answers do not flicker.
+  QTimer counting_;
+};
+
+}  // namespace tilora::ui
