@@ -53,9 +53,11 @@ bench: build
 bench-optimal: build
 	./$(BUILD)/bench/tilora-bench-optimal --databases
 
-# A long search in the real window (offscreen) beside tilora-solve: speed ratio and input delay.
+# A long search in the real window (offscreen) beside tilora-solve: speed ratio and input delay;
+# then the moves to go of 4X4 boards scrambled by 100 moves: time to the count and input delay.
 bench-window: build
 	QT_QPA_PLATFORM=offscreen ./$(BUILD)/bench/window/tilora-bench-window --rounds 2
+	QT_QPA_PLATFORM=offscreen ./$(BUILD)/bench/window/tilora-bench-moves-to-go
 
 # install records the files it wrote (BUILD/install_manifest.txt) and the folders it created;
 # uninstall removes those files, then those folders once they are empty.

@@ -10,10 +10,10 @@
 //     gaps between two passes of the pump inside the search.
 //
 // The default case is Korf's instance 1 on 4X4 Standard at weight 20, heuristics off (about 1.5
-// million expansions). Exit code 1 when the window's figures differ from tilora-solve's.
+// million expansions). Exit code 1 when the window's figures differ from tilora-solve's. The
+// window counts its moves to go meanwhile, as it always does; the 4X4 database it uses is got
+// ready first, so no build of it falls inside a measurement.
 #include <QApplication>
-#include <QEvent>
-#include <QMouseEvent>
 #include <QPushButton>
 #include <QTimer>
 #include <QWidget>
@@ -30,9 +30,11 @@
 #include <vector>
 
 #include "Application.h"
+#include "ClickRelay.h"
 #include "Form1.h"
 #include "QtPlatform.h"
 #include "board/SliderCore.h"
+#include "optimal/Optimal.h"
 #include "platform/Platform.h"
 #include "solver/Search.h"
 
@@ -42,9 +44,11 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
+using tilora::bench::Clock;
+using tilora::bench::ClickRelay;
+using tilora::bench::Ms;
+using tilora::bench::PostedClick;
+using tilora::bench::Quantile;
 
 struct Options {
   std::string layout = "(13,6,8,12,15,14,0,10,11,7,4,5,9,1,3,2)";
@@ -225,46 +229,6 @@ Figures RunCore(const Options& o, const tilora::TBoardRecs& layout, PumpGaps* ga
   return f;
 }
 
-// A click posted from another thread; carries the time it was posted.
-class PostedClick : public QEvent {
- public:
-  static QEvent::Type Kind() {
-    static const int kind = QEvent::registerEventType();
-    return static_cast<QEvent::Type>(kind);
-  }
-  explicit PostedClick(Clock::time_point at) : QEvent(Kind()), posted(at) {}
-  Clock::time_point posted;
-};
-
-// Receives the posted clicks on the window's thread and clicks the control with them, as the
-// mouse press and release a user makes; then takes the delay when the click's handler is done.
-class ClickRelay : public QObject {
- public:
-  explicit ClickRelay(QPushButton* target) : target_(target) {
-    QObject::connect(target_, &QPushButton::clicked, this, [this] {
-      if (pending_ != Clock::time_point{}) delays.push_back(Ms(Clock::now() - pending_));
-      pending_ = {};
-    });
-  }
-  bool event(QEvent* e) override {
-    if (e->type() != PostedClick::Kind()) return QObject::event(e);
-    pending_ = static_cast<PostedClick*>(e)->posted;
-    const QPointF at = QPointF(target_->rect().center());
-    const QPointF global = QPointF(target_->mapToGlobal(target_->rect().center()));
-    QMouseEvent press(QEvent::MouseButtonPress, at, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(target_, &press);
-    QMouseEvent release(QEvent::MouseButtonRelease, at, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(target_, &release);
-    pending_ = {};
-    return true;
-  }
-  std::vector<double> delays;
-
- private:
-  QPushButton* target_;
-  Clock::time_point pending_{};
-};
-
 struct WindowRun {
   Figures figures;
   std::vector<double> delays;
@@ -359,13 +323,6 @@ WindowRun RunWindow(const Options& o, TForm1& form, BenchPlatform& platform, con
   return r;
 }
 
-double Quantile(std::vector<double> v, double q) {
-  if (v.empty()) return 0;
-  std::sort(v.begin(), v.end());
-  const auto i = static_cast<std::size_t>(q * static_cast<double>(v.size() - 1) + 0.5);
-  return v[std::min(i, v.size() - 1)];
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -381,6 +338,8 @@ int main(int argc, char** argv) {
   }
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   TApplication app(argc, argv);
+  const tilora::optimal::DatabaseReport db = tilora::optimal::PrepareDatabase(4, 4, 0);
+  std::printf("database: %s, %.2f s to get ready\n", db.database.c_str(), db.seconds);
   BenchPlatform platform;
   tilora::SetPlatform(&platform);
   int rc = 0;

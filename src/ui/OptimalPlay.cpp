@@ -30,6 +30,14 @@ QPushButton* MakeButton(QWidget* page, const char* name, const QString& text, co
   return b;
 }
 
+// The solver's notes name the program, as a command line's do; the memo is the program's own.
+std::string MemoNote(std::string line) {
+  const std::string prefix = "tilora: ";
+  if (line.compare(0, prefix.size(), prefix) == 0) line.erase(0, prefix.size());
+  if (!line.empty() && line[0] >= 'a' && line[0] <= 'z') line[0] = static_cast<char>(line[0] - 'a' + 'A');
+  return line;
+}
+
 std::size_t DatabaseMemoryFromEnvironment() {
   bool ok = false;
   const qulonglong mb = qEnvironmentVariable("TILORA_DATABASE_MB").toULongLong(&ok);
@@ -65,7 +73,7 @@ OptimalPlay::OptimalPlay(TForm1& form, PlayerMoves& moves)
     QMetaObject::invokeMethod(this, [this, id, p] { TakeProgress(id, p); }, Qt::QueuedConnection);
   };
   callbacks.note = [this](const std::string& line) {
-    QMetaObject::invokeMethod(this, [this, line] { Note(line); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(this, [this, line] { Note(MemoNote(line)); }, Qt::QueuedConnection);
   };
   worker_ = std::make_unique<OptimalWorker>(std::move(callbacks));
 

@@ -1,0 +1,101 @@
+// The window's optimal solver with a board's real pattern database (4X3 Standard, 1.6 MB, about
+// a second to build on two cores): the progress bar while it is built the first time, none when
+// it is read from its file, and a cache folder that cannot be written, which costs one line in
+// the memo and nothing else. A build per test: the sanitizer pass leaves this program out.
+#include <QFile>
+#include <QLabel>
+#include <QProgressBar>
+#include <QTemporaryDir>
+#include <chrono>
+
+#include "Comforts.h"
+#include "OptimalPlay.h"
+#include "optimal/Databases.h"
+#include "optimal/Optimal.h"
+#include "test_form_kit.h"
+
+class OptimalDatabaseTest : public QObject {
+  Q_OBJECT
+  FormKit kit;
+  QTemporaryDir cache;
+  // What the bar showed while it was watched.
+  bool barshown = false;
+  int barvalues = 0;
+
+  tilora::ui::OptimalPlay& Opt() const { return *kit.form->comforts->optimal; }
+  bool WaitAnswered() const {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::minutes(3);
+    while (!Opt().Answered()) {
+      if (std::chrono::steady_clock::now() > until) return false;
+      QTest::qWait(5);
+    }
+    QCoreApplication::processEvents();
+    return true;
+  }
+  // The moves to go as the one-tile tables count them (slower, the same answer).
+  QString Expected() const {
+    const TSliderBoard* b = kit.Board();
+    tilora::optimal::Options o;
+    o.partition = "manhattan";
+    o.cachedir = "";
+    const auto s = tilora::optimal::SolveOptimal({b->ncols, b->nrows, b->targettype, b->cells}, o);
+    return QStringLiteral("Moves to go: %1").arg(s.path.size());
+  }
+  void Scrambled4x3() {
+    kit.Choose(kit.form->SizeGrp, 5);
+    barshown = false;
+    barvalues = 0;
+    kit.Scramble(40);
+  }
+
+ private Q_SLOTS:
+  void init() {
+    QVERIFY(cache.isValid());
+    tilora::optimal::ForgetDatabases();
+    QVERIFY(kit.Make());
+    Opt().tuning.databasememory = 0;  // the board's own database, not the tests' one-tile tables
+    Opt().tuning.cachedir = cache.path().toStdString();
+    QObject::connect(Opt().databasebar, &QProgressBar::valueChanged, this, [this] {
+      ++barvalues;
+      if (!Opt().databasebar->isHidden()) barshown = true;
+    });
+  }
+  void cleanup() { kit.Drop(); }
+
+  void theBarShowsWhileTheDatabaseIsBuiltTheFirstTime() {
+    Scrambled4x3();
+    QVERIFY(WaitAnswered());
+    QVERIFY(barshown);
+    QVERIFY(barvalues > 1);
+    QVERIFY(Opt().databasebar->isHidden());
+    QCOMPARE(Opt().movestogo->text(), Expected());
+    QVERIFY(QFile::exists(cache.filePath(QStringLiteral("4x3-standard-6-5.tpdb"))));
+    // Next time (the process forgets what it holds, as a new run would) it is read from its
+    // file: no bar.
+    tilora::optimal::ForgetDatabases();
+    Scrambled4x3();
+    QVERIFY(WaitAnswered());
+    QVERIFY(!barshown);
+    QCOMPARE(Opt().movestogo->text(), Expected());
+    QVERIFY(kit.platform->messages.empty());
+  }
+
+  void aCacheFolderThatCannotBeWrittenStillAnswers() {
+    // A folder below a plain file can be made by nobody, root included.
+    QFile plain(cache.filePath(QStringLiteral("plain")));
+    QVERIFY(plain.open(QIODevice::WriteOnly));
+    plain.close();
+    Opt().tuning.cachedir = cache.filePath(QStringLiteral("plain/tilora")).toStdString();
+    Scrambled4x3();
+    QVERIFY(WaitAnswered());
+    QCOMPARE(Opt().movestogo->text(), Expected());
+    const std::vector<std::string> memo = kit.Memo();
+    QCOMPARE(std::count_if(memo.begin(), memo.end(),
+                           [](const std::string& l) { return l.starts_with("Cannot save the 4X3 standard 6-5 pattern database ("); }),
+             std::ptrdiff_t{1});
+    QVERIFY(kit.platform->messages.empty());
+  }
+};
+
+QTEST_MAIN(OptimalDatabaseTest)
+#include "test_optimal_database.moc"
