@@ -1,5 +1,6 @@
 // The window for tools/screenshots.sh: the real program's window, walked through fixed views
-// (the introduction, the Play tab, a running search, more views below). At each it prints the
+// (the introduction, the Play tab, a database being built, Solve optimally, a running search,
+// more views below). At each it prints the
 // view's name on standard output and waits for a line on standard input before it goes on; what
 // the line says is not read. A message box a view left open is closed before the next view.
 // After the last view, or when input ends, it closes.
@@ -16,6 +17,7 @@
 
 #include "Comforts.h"
 #include "Form1.h"
+#include "OptimalPlay.h"
 #include "Program.h"
 
 namespace {
@@ -26,6 +28,8 @@ class ScreenshotTour {
     const char* name;
     std::function<void(TForm1&)> show;
     int settle = 1000;  // milliseconds from the view's start to its picture
+    // After the settle, the picture also waits (up to a minute) until this holds.
+    std::function<bool(TForm1&)> ready = nullptr;
   };
 
   ScreenshotTour(TForm1& form, std::vector<View> views)
@@ -50,10 +54,17 @@ class ScreenshotTour {
     const char* name = views_[stage_].name;
     // Let the view's own commands run and the window repaint before it is announced.
     QTimer::singleShot(0, &form_, [this] { views_[stage_].show(form_); });
-    QTimer::singleShot(views_[stage_].settle, &form_, [name] {
-      std::printf("%s\n", name);
-      std::fflush(stdout);
-    });
+    QTimer::singleShot(views_[stage_].settle, &form_, [this, name] { Announce(name, 600); });
+  }
+
+  void Announce(const char* name, int tries) {
+    const auto& ready = views_[stage_].ready;
+    if (ready && !ready(form_) && tries > 0) {
+      QTimer::singleShot(100, &form_, [this, name, tries] { Announce(name, tries - 1); });
+      return;
+    }
+    std::printf("%s\n", name);
+    std::fflush(stdout);
   }
 
   void LineArrived() {
@@ -86,6 +97,35 @@ int main(int argc, char** argv) {
     tour = std::make_unique<ScreenshotTour>(form, std::vector<ScreenshotTour::View>{
         {"intro", [](TForm1&) {}},
         {"play", [](TForm1& f) { f.fstoptim->setCurrentIndex(1); }},
+        {"database",
+         [](TForm1& f) {
+           // The first 4X4 board far from its goal: its pattern database is built meanwhile.
+           f.UpDown1->setValue(100);
+           f.ScrambleBtn->click();
+         },
+         700},
+        {"optimal",
+         [](TForm1& f) {
+           // Once the count is there: two hints, then Solve optimally plays the rest.
+           tilora::ui::OptimalPlay& o = *f.comforts->optimal;
+           auto* step = new QTimer(&f);
+           step->setInterval(100);
+           QObject::connect(step, &QTimer::timeout, &f, [&f, &o, step, hints = 0]() mutable {
+             if (!o.Answered() || f.PendingCommands() > 0) return;
+             if (hints++ < 2) {
+               o.hintbutton->click();
+               return;
+             }
+             step->deleteLater();
+             step->stop();
+             o.solvebutton->click();
+           });
+           step->start();
+         },
+         1500, [](TForm1& f) {
+           const tilora::ui::OptimalPlay& o = *f.comforts->optimal;
+           return f.board && f.board->cells == f.board->target && !o.Solving() && o.Answered();
+         }},
         {"board-2x2", [](TForm1& f) { Size(f, 0); }},
         {"board-5x5", [](TForm1& f) { Size(f, 3); }},
         {"board-red",

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
 # Screenshots of Tilora's window on a virtual X server: the Introduction tab, the Play tab, the
+# first 4X4 board whose pattern database is being built, a board solved by Solve optimally, the
 # 2X2 and 5X5 boards, a red board, a pasted layout, a game finished with its record, the board
 # grown with a big window, and the Play tab during a running search, one PNG each.
 #
@@ -44,12 +45,15 @@ done
 [[ -e /tmp/.X11-unix/X$n ]] || { echo "screenshots: Xvfb did not start on $display" >&2; exit 1; }
 
 # A config folder of its own: the tour starts as a first start and leaves the user's settings alone.
-coproc TOUR { DISPLAY="$display" XDG_RUNTIME_DIR="$runtime" XDG_CONFIG_HOME="$runtime/config" exec "$program"; }
+# A cache folder of its own too, holding the 5X5 database ahead (the pasted 5X5 layout is counted
+# at once) and no 4X4 one, so that its build shows.
+XDG_CACHE_HOME="$runtime/cache" "$build/src/cli/tilora-solve" --build-databases --size 5X5 >/dev/null
+coproc TOUR { DISPLAY="$display" XDG_RUNTIME_DIR="$runtime" XDG_CONFIG_HOME="$runtime/config" XDG_CACHE_HOME="$runtime/cache" exec "$program"; }
 tour_pid=$TOUR_PID
 tour_out=${TOUR[0]}
 tour_in=${TOUR[1]}
 
-for view in intro play board-2x2 board-5x5 board-red pasted record big search; do
+for view in intro play database optimal board-2x2 board-5x5 board-red pasted record big search; do
   if ! read -r -t 60 said <&"$tour_out" || [[ "$said" != "$view" ]]; then
     echo "screenshots: the program did not reach the $view view" >&2
     exit 1
