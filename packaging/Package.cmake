@@ -12,8 +12,9 @@ set(CPACK_PACKAGE_DESCRIPTION
 next to the gap into it. Six board sizes from 2X2 to 5X5, three goal
 patterns, a setup mode that exchanges any two cells, and a parity check that
 shows whether a board can be solved. A weighted best-first search finds a
-way to the goal, plays it and replays it one move per click. tilora-solve
-runs the same search from the command line.")
+way to the goal, plays it and replays it one move per click; an optimal
+solver shows the moves to go, gives hints and plays a shortest solution.
+tilora-solve runs the same searches from the command line.")
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "Tilora developers <developers@tilora.invalid>")
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
