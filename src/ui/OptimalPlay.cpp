@@ -197,8 +197,10 @@ void OptimalPlay::TakeProgress(unsigned id, const optimal::Progress& p) {
     return;
   }
   HideBar();
-  // A long search tells how far it has proved the goal to be.
-  if (!known_ && !counting_.isActive() && p.bound > 0)
+  // A long search tells how far it has proved the goal to be: once the line says it is counting,
+  // or beyond the bound a quick search on 5X5 left.
+  const bool bounded = known_ && known_->outcome == Outcome::kBudget;
+  if ((bounded || (!known_ && !counting_.isActive())) && p.bound > (bounded ? known_->lowerbound : 0))
     ShowLine(QStringLiteral("Moves to go: at least %1…").arg(p.bound));
 }
 

@@ -163,6 +163,27 @@ class OptimalPlayTest : public QObject {
     QVERIFY(kit.Memo().empty() || !LastMemoLine().starts_with("Hint"));
   }
 
+  void solveOptimallyOnEverySize_data() { movesToGoAndHintsOnEverySize_data(); }
+
+  void solveOptimallyOnEverySize() {
+    QFETCH(int, size);
+    QFETCH(int, goal);
+    QFETCH(int, scramble);
+    kit.Choose(kit.form->SizeGrp, size);
+    kit.Choose(kit.form->TargetRgrp, goal);
+    kit.Scramble(scramble);
+    const int d = Distance(*kit.Board());
+    kit.Click(Opt().solvebutton);
+    QVERIFY(WaitAnswered());
+    TSliderBoard* b = kit.Board();
+    QCOMPARE(b->cells, b->target);
+    QCOMPARE(b->solutionpath.size(), static_cast<std::size_t>(d) + 1);
+    QCOMPARE(Played(kit.form->startcells, b->solutionpath), b->target);
+    QVERIFY2(LastMemoLine().starts_with("Optimal: " + std::to_string(d) + (d == 1 ? " move, " : " moves, ")),
+             LastMemoLine().c_str());
+    QCOMPARE(Line(), QStringLiteral("Moves to go: 0"));
+  }
+
   void fiveByFiveGivesABoundAndAHintThatIsNotOptimal() {
     kit.Choose(kit.form->SizeGrp, 3);
     Opt().tuning.quicknodes = 100;
