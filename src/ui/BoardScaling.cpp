@@ -12,13 +12,7 @@ namespace tilora::ui {
 
 namespace {
 
-// The window's size as it first opens, where nothing moves.
-constexpr int kDefaultWidth = 820;
-constexpr int kDefaultHeight = 638;
-constexpr int kLinkHeight = 20;
 const QString kScaleKey = QStringLiteral("window/scaleboard");
-
-QString Name(std::string_view n) { return QString::fromUtf8(n.data(), static_cast<int>(n.size())); }
 
 }  // namespace
 
@@ -27,16 +21,16 @@ BoardScaling::BoardScaling(TForm1& form) : form_(form) {
   PutInPlace(box, "ScaleBox");
   box->setAccessibleName(QStringLiteral("Scale board with window"));
   box->setToolTip(QStringLiteral("The board grows when the window is made larger than it opens"));
-  tilora::ui::NarrowToFit(box, box->text(), box->width() - 22);
+  NarrowToFit(box, box->text(), box->width() - 22);
   QObject::connect(box, &QCheckBox::toggled, this, [this] { form_.Guard([this] { Apply(); }); });
   QObject::connect(&form_.events, &PlayEvents::tileMoved, this, [this] {
     if (waiting_) Apply();
   });
   // The window's own controls that follow the board, at the places the window gave them.
-  for (QWidget* w : {static_cast<QWidget*>(form_.Memo1), static_cast<QWidget*>(form_.ClearStatsBtn)}) {
-    w->setObjectName(w == form_.Memo1 ? QStringLiteral("Memo1") : QStringLiteral("ClearStatsBtn"));
-    own_.push_back({w, w->geometry(), 0});
-  }
+  form_.Memo1->setObjectName(QStringLiteral("Memo1"));
+  form_.ClearStatsBtn->setObjectName(QStringLiteral("ClearStatsBtn"));
+  for (const auto& c : kFollowingWindowControls)
+    if (QWidget* w = PlacedControl(form_.TabSheet2, c.name)) own_.push_back({w, w->geometry(), c.follows});
   form_.installEventFilter(this);
 }
 
@@ -46,17 +40,13 @@ void BoardScaling::SetOn(bool on) { box->setChecked(on); }
 
 int BoardScaling::Growth() const {
   if (!On()) return 0;
-  return std::max(0, std::min(form_.width() - kDefaultWidth, form_.height() - kDefaultHeight));
+  return std::max(0, std::min(form_.width() - TForm1::kClientWidth, form_.height() - TForm1::kClientHeight));
 }
 
 std::vector<BoardScaling::Following> BoardScaling::Followers() const {
-  std::vector<Following> out;
-  for (const auto& c : kFollowingWindowControls)
-    for (const Following& own : own_)
-      if (own.widget->objectName() == Name(c.name)) out.push_back({own.widget, own.place, static_cast<int>(c.follows)});
+  std::vector<Following> out = own_;
   for (const PlayTabPlace& p : kPlayTabPlaces)
-    if (auto* w = form_.TabSheet2->findChild<QWidget*>(Name(p.name), Qt::FindDirectChildrenOnly))
-      out.push_back({w, p.rect, static_cast<int>(p.follows)});
+    if (QWidget* w = PlacedControl(form_.TabSheet2, p.name)) out.push_back({w, p.rect, p.follows});
   return out;
 }
 
@@ -74,7 +64,7 @@ QSize BoardScaling::MinimumWindow() const {
       used |= w->geometry();
   for (const PlayTabPlace& p : kPlayTabPlaces) used |= p.rect;  // every added control's place
   used |= QRect(336, 8, 289, 289);                               // the largest board
-  return QSize(used.right() + 1 + frame_.width() + 2, used.bottom() + 1 + frame_.height() + 2 + kLinkHeight);
+  return QSize(used.right() + 1 + frame_.width() + 2, used.bottom() + 1 + frame_.height() + 2 + TForm1::kLinkHeight);
 }
 
 void BoardScaling::Apply() {
@@ -90,7 +80,7 @@ void BoardScaling::Apply() {
   const QSize least = On() ? MinimumWindow() : QSize(0, 0);
   if (form_.minimumSize() != least) form_.setMinimumSize(least);
   for (const Following& f : Followers())
-    f.widget->setGeometry(Followed(f.place, static_cast<Follows>(f.follows), growth));
+    f.widget->setGeometry(Followed(f.place, f.follows, growth));
   ScaleBoard(growth);
 }
 

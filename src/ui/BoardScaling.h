@@ -11,6 +11,8 @@
 #include <QRect>
 #include <vector>
 
+#include "PlayTabPlaces.h"
+
 class QCheckBox;
 class QSettings;
 class QWidget;
@@ -46,7 +48,7 @@ class BoardScaling : public QObject {
   struct Following {
     QWidget* widget;
     QRect place;  // at the default size
-    int follows;  // a Follows value
+    Follows follows;
   };
   // The window's own controls that follow the board, and the added ones that exist by now.
   std::vector<Following> Followers() const;

@@ -47,9 +47,7 @@ void Comforts::ChainFocus() {
     previous = w;
   };
   chain(form_.board);
-  for (const PlayTabPlace& p : kPlayTabPlaces)
-    chain(form_.TabSheet2->findChild<QWidget*>(QString::fromUtf8(p.name.data(), static_cast<int>(p.name.size())),
-                                               Qt::FindDirectChildrenOnly));
+  for (const PlayTabPlace& p : kPlayTabPlaces) chain(PlacedControl(form_.TabSheet2, p.name));
 }
 
 }  // namespace tilora::ui

@@ -1,13 +1,10 @@
 // The features around the board that make playing comfortable, and the optimal solver's
 // controls: they listen to the window's PlayEvents and act on the board through the window's
-// fields and commands. One object owns
-// them all and attaches them to every new board.
+// fields and commands. One object owns them all and attaches them to every new board.
 #pragma once
 
 #include <QObject>
 #include <memory>
-
-class QSettings;
 
 #include "BoardAccess.h"
 #include "BoardScaling.h"
@@ -19,6 +16,7 @@ class QSettings;
 #include "PlayerMoves.h"
 #include "UndoControls.h"
 
+class QSettings;
 class TForm1;
 
 namespace tilora::ui {

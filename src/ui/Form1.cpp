@@ -30,10 +30,6 @@ TForm1* Form1 = nullptr;
 
 namespace {
 
-constexpr int kClientWidth = 820;
-constexpr int kClientHeight = 638;
-constexpr int kLinkHeight = 20;
-
 QPushButton* MakeButton(QWidget* parent, const QString& text, int left, int top, int width, int height) {
   auto* b = new QPushButton(text, parent);
   b->setGeometry(left, top, width, height);

@@ -41,6 +41,11 @@ class Comforts;
 
 class TForm1 : public QWidget, public tilora::BoardHost {
  public:
+  // The window's client size as it first opens, and the height of the link line at its foot.
+  static constexpr int kClientWidth = 820;
+  static constexpr int kClientHeight = 638;
+  static constexpr int kLinkHeight = 20;
+
   explicit TForm1(QWidget* parent = nullptr);
   ~TForm1() override;
 

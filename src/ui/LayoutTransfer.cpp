@@ -12,9 +12,7 @@
 namespace tilora::ui {
 
 LayoutTransfer::LayoutTransfer(TForm1& form) : form_(form) {
-  button = new QPushButton(QStringLiteral("Set layout..."), form_.TabSheet2);
-  PutInPlace(button, "SetLayoutBtn");
-  button->setAutoDefault(false);
+  button = MakePlacedButton(form_.TabSheet2, "SetLayoutBtn", QStringLiteral("Set layout..."));
   button->setAccessibleName(QStringLiteral("Set layout"));
   button->setToolTip(QStringLiteral("Type or paste a layout such as (1,2,3,4,5,6,7,8,0); Ctrl+C and Ctrl+V on the "
                                     "board copy and paste one"));

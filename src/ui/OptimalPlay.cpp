@@ -21,15 +21,6 @@ using optimal::Outcome;
 // How long an answer may take before the line says it is being counted.
 constexpr int kCountingDelayMs = 150;
 
-QPushButton* MakeButton(QWidget* page, const char* name, const QString& text, const QString& tip) {
-  auto* b = new QPushButton(text, page);
-  PutInPlace(b, name);
-  b->setAutoDefault(false);
-  b->setAccessibleName(text);
-  b->setToolTip(tip);
-  return b;
-}
-
 // The solver's notes name the program, as a command line's do; the memo is the program's own.
 std::string MemoNote(std::string line) {
   const std::string prefix = "tilora: ";
@@ -53,10 +44,11 @@ OptimalPlay::OptimalPlay(TForm1& form, PlayerMoves& moves)
   movestogo = new QLabel(page);
   PutInPlace(movestogo, "MovesToGoLbl");
   movestogo->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-  hintbutton = MakeButton(page, "HintBtn", QStringLiteral("Hint"),
-                          QStringLiteral("Slide the next tile of a shortest solution"));
-  solvebutton = MakeButton(page, "SolveOptimalBtn", QStringLiteral("Solve optimally"),
-                           QStringLiteral("Play a shortest solution (on 5X5 within a budget)"));
+  hintbutton = MakePlacedButton(page, "HintBtn", QStringLiteral("Hint"));
+  hintbutton->setToolTip(QStringLiteral("Slide the next tile of a shortest solution"));
+  solvebutton = MakePlacedButton(page, "SolveOptimalBtn", QStringLiteral("Solve optimally"));
+  solvebutton->setToolTip(QStringLiteral("Play a shortest solution (on 5X5 within a budget)"));
+  for (QPushButton* b : {hintbutton, solvebutton}) b->setAccessibleName(b->text());
   databasebar = new QProgressBar(page);
   PutInPlace(databasebar, "DatabaseBar");
   databasebar->setRange(0, 100);

@@ -1,5 +1,6 @@
 #include "PlayTabPlaces.h"
 
+#include <QPushButton>
 #include <QWidget>
 
 namespace tilora::ui {
@@ -16,9 +17,22 @@ QRect Followed(const QRect& place, Follows follows, int growth) {
   return place.translated(dx, dy);
 }
 
+QString PlaceName(std::string_view name) { return QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())); }
+
 void PutInPlace(QWidget* control, std::string_view name) {
-  control->setObjectName(QString::fromUtf8(name.data(), static_cast<int>(name.size())));
+  control->setObjectName(PlaceName(name));
   control->setGeometry(PlayTabPlaceOf(name));
+}
+
+QPushButton* MakePlacedButton(QWidget* page, std::string_view name, const QString& text) {
+  auto* b = new QPushButton(text, page);
+  PutInPlace(b, name);
+  b->setAutoDefault(false);
+  return b;
+}
+
+QWidget* PlacedControl(const QWidget* page, std::string_view name) {
+  return page->findChild<QWidget*>(PlaceName(name), Qt::FindDirectChildrenOnly);
 }
 
 }  // namespace tilora::ui

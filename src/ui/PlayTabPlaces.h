@@ -4,8 +4,10 @@
 #pragma once
 
 #include <QRect>
+#include <QString>
 #include <string_view>
 
+class QPushButton;
 class QWidget;
 
 namespace tilora::ui {
@@ -51,7 +53,13 @@ inline constexpr struct {
 QRect PlayTabPlaceOf(std::string_view name);
 // A default place moved as its control follows a board grown by `growth` pixels.
 QRect Followed(const QRect& place, Follows follows, int growth);
+// A control's name as Qt holds it.
+QString PlaceName(std::string_view name);
 // Names an added control after its place and puts it there.
 void PutInPlace(QWidget* control, std::string_view name);
+// A push button added to the page at its place; Return in the window never presses it.
+QPushButton* MakePlacedButton(QWidget* page, std::string_view name, const QString& text);
+// The control of that name that the page holds itself, or nullptr.
+QWidget* PlacedControl(const QWidget* page, std::string_view name);
 
 }  // namespace tilora::ui

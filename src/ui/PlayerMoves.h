@@ -19,9 +19,9 @@ class PlayerMoves {
   PlayerMoves& operator=(const PlayerMoves&) = delete;
 
   // Moves the tile as the player's move of that origin. The board's own click rule decides:
-  // nothing happens during a search (Solve it's or Solve optimally's), a slide or outside play mode, a tile that is not next to
-  // the blank stays, and "You did it!" is said when the board reaches its goal. True when the
-  // tile moved.
+  // nothing happens during a search (Solve it's or Solve optimally's), a slide or outside play
+  // mode, a tile that is not next to the blank stays, and "You did it!" is said when the board
+  // reaches its goal. True when the tile moved.
   bool Move(int tile, MoveOrigin origin);
   // The tile standing on a cell (0 for the blank or a cell off the board).
   int TileAt(int cell) const;

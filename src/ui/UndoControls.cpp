@@ -11,22 +11,11 @@
 
 namespace tilora::ui {
 
-namespace {
-
-QPushButton* MakeStepButton(QWidget* parent, const char* name, const QString& text, const QString& spoken) {
-  auto* b = new QPushButton(text, parent);
-  PutInPlace(b, name);
-  b->setAutoDefault(false);
-  b->setAccessibleName(spoken);
-  b->setEnabled(false);
-  return b;
-}
-
-}  // namespace
-
 UndoControls::UndoControls(TForm1& form, PlayerMoves& moves) : form_(form), moves_(moves) {
-  undobutton = MakeStepButton(form_.TabSheet2, "UndoBtn", QStringLiteral("Undo"), QStringLiteral("Undo move"));
-  redobutton = MakeStepButton(form_.TabSheet2, "RedoBtn", QStringLiteral("Redo"), QStringLiteral("Redo move"));
+  undobutton = MakePlacedButton(form_.TabSheet2, "UndoBtn", QStringLiteral("Undo"));
+  redobutton = MakePlacedButton(form_.TabSheet2, "RedoBtn", QStringLiteral("Redo"));
+  undobutton->setAccessibleName(QStringLiteral("Undo move"));
+  redobutton->setAccessibleName(QStringLiteral("Redo move"));
   undobutton->setToolTip(QStringLiteral("Take back the last move (Ctrl+Z)"));
   redobutton->setToolTip(QStringLiteral("Make the move taken back again (Ctrl+Shift+Z or Ctrl+Y)"));
   QObject::connect(undobutton, &QPushButton::clicked, this, [this] { form_.Guard([this] { Undo(); }); });
