@@ -79,11 +79,13 @@ void GameTally::Move(double now, int delta) {
 
 void GameTally::Help(const TBoardRecs& at) {
   helped_ = true;
-  for (const TBoardRecs* p : std::initializer_list<const TBoardRecs*>{&start_, &at}) {
-    if (p->empty() || std::find(helpedat_.begin(), helpedat_.end(), *p) != helpedat_.end()) continue;
-    helpedat_.push_back(*p);
+  const auto remember = [this](const TBoardRecs& p) {
+    if (p.empty() || std::find(helpedat_.begin(), helpedat_.end(), p) != helpedat_.end()) return;
+    helpedat_.push_back(p);
     if (helpedat_.size() > kHelpedKept) helpedat_.erase(helpedat_.begin());
-  }
+  };
+  remember(start_);
+  remember(at);
 }
 
 bool GameTally::Finish(double now) {

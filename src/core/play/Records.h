@@ -40,7 +40,6 @@ class RecordBook {
   // An entry read back from storage; false, and nothing kept, for figures no game can make.
   bool Restore(const std::string& key, std::int64_t millis, std::int32_t moves);
   const std::map<std::string, Best>& Entries() const { return best_; }
-  void Clear() { best_.clear(); }
 
   // "Best 1:23, 45 moves" (a lone move is "1 move").
   static std::string Line(const Best& b);
@@ -71,9 +70,8 @@ class GameTally {
   std::int64_t Millis(double now) const;
   std::int32_t Moves() const { return moves_; }
   bool Helped() const { return helped_; }
-  // Began from a position of its own.
-  bool Eligible() const { return eligible_; }
-  // A finished game that goes to the records.
+  // A finished game that goes to the records: it began from a position of its own and the
+  // solver did not help.
   bool Countable() const { return eligible_ && !helped_; }
 
  private:
