@@ -1,8 +1,11 @@
 #include "optimal/Optimal.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <iterator>
 #include <stdexcept>
+#include <utility>
 
 #include "optimal/DatabaseFile.h"
 #include "optimal/Databases.h"
@@ -61,9 +64,7 @@ Choice Pick(const Puzzle& p, const Options& o) {
 
 Heuristic Get(const Puzzle& p, const Choice& choice, const Options& o) {
   Heuristic h;
-  const bool exact = choice.exact;
-  const Partition& part = choice.part;
-  if (exact) {
+  if (choice.exact) {
     const auto t0 = Clock::now();
     h.exact = GetExactTable(p);
     h.name = p.name + " exact";
@@ -72,7 +73,7 @@ Heuristic Get(const Puzzle& p, const Choice& choice, const Options& o) {
     h.seconds = Since(t0);
     return h;
   }
-  h.name = p.name + " " + part.name;
+  h.name = p.name + " " + choice.part.name;
   DatabaseUse use;
   use.cachedir = o.cachedir ? *o.cachedir : DefaultCacheDir();
   use.nofolder = !o.cachedir && use.cachedir.empty();
@@ -86,7 +87,7 @@ Heuristic Get(const Puzzle& p, const Choice& choice, const Options& o) {
       pr.fraction = fraction;
       o.progress(pr);
     };
-  const Obtained got = GetPatternDatabase(p, part, use);
+  const Obtained got = GetPatternDatabase(p, choice.part, use);
   h.db = got.db;
   if (!h.db) return h;
   h.bytes = h.db->Bytes();
@@ -144,12 +145,6 @@ Outcome FromIda(IdaResult::End end) {
     case IdaResult::End::kStopped: break;
   }
   return Outcome::kStopped;
-}
-
-int BlankOf(const TBoardRecs& cells) {
-  int b = 0;
-  while (cells[b] != 0) ++b;
-  return b;
 }
 
 }  // namespace
@@ -254,6 +249,7 @@ Hint GetHint(const Problem& problem, const Options& o) {
     return hint;
   }
   const auto t0 = Clock::now();
+  const int blank = BlankOf(problem.cells);
   std::string path;
   if (h.exact) {
     path = h.exact->Path(problem.cells);
@@ -283,7 +279,6 @@ Hint GetHint(const Problem& problem, const Options& o) {
     hint.outcome = Outcome::kSolved;
     if (path.empty()) {
       // Every bounded search ran out: the move after which the board looks nearest its goal.
-      const int blank = BlankOf(problem.cells);
       int best = -1;
       TBoardRecs next = problem.cells;
       for (int m = 0; m < 4; ++m) {
@@ -301,8 +296,8 @@ Hint GetHint(const Problem& problem, const Options& o) {
   }
   if (!path.empty()) {
     hint.move = path[0];
-    const int m = static_cast<int>(std::string("LURD").find(path[0]));
-    hint.cell = p.step[BlankOf(problem.cells)][m];
+    const int m = static_cast<int>(std::find(std::begin(kMoveLetter), std::end(kMoveLetter), path[0]) - kMoveLetter);
+    hint.cell = p.step[blank][m];
   }
   hint.seconds = Since(t0);
   return hint;
