@@ -12,7 +12,6 @@
 #include "optimal/Optimal.h"
 #include "optimal/Puzzle.h"
 #include "platform/Platform.h"
-#include "platform/ProcessMemory.h"
 #include "solver/SolveCase.h"
 
 namespace tilora::cli {
@@ -97,8 +96,6 @@ Result RunOptimal(const Case& c, const RunSettings& settings) {
   SampleRss();
 
   const optimal::Puzzle& p = optimal::PuzzleFor(c.ncols, c.nrows, c.targettype);
-  char secs[32];
-  std::snprintf(secs, sizeof secs, "%.6f", seconds);
   std::string& j = r.json;
   j = "{\"solved\":" + std::string(r.solved ? "true" : "false");
   j += ",\"reason\":" + JsonText(r.reason);
@@ -106,8 +103,7 @@ Result RunOptimal(const Case& c, const RunSettings& settings) {
   j += ",\"solutionlength\":" + std::to_string(r.path.size());
   j += ",\"optimal\":" + std::string(s.optimal ? "true" : "false");
   j += ",\"nodes\":" + std::to_string(s.nodes);
-  j += ",\"seconds\":" + std::string(secs);
-  j += ",\"peak_rss_bytes\":" + std::to_string(settings.processpeak ? PeakRss() : CasePeak());
+  j += JsonMeasurements(seconds, settings);
   j += ",\"starttext\":" + JsonText(SliderCore::CellsToText(c.layout));
   j += ",\"targettext\":" + JsonText(SliderCore::CellsToText(p.goal));
   j += "}";
