@@ -24,6 +24,7 @@
 #include "optimal/Parallel.h"
 #include "optimal/Partition.h"
 #include "optimal/Puzzle.h"
+#include "solver/SolveCase.h"
 
 namespace {
 
@@ -31,7 +32,7 @@ using namespace tilora::optimal;
 
 // The configuration after the moves; empty when a move leaves the board.
 std::vector<std::uint8_t> Replay(const Puzzle& p, std::vector<std::uint8_t> cells, const std::string& path) {
-  int blank = static_cast<int>(std::find(cells.begin(), cells.end(), 0) - cells.begin());
+  int blank = BlankOf(cells);
   for (const char l : path) {
     const int m = static_cast<int>(std::string("LURD").find(l));
     const int c = m < 0 ? -1 : p.step[blank][m];
@@ -242,10 +243,9 @@ int main(int argc, char** argv) {
   }
 
   if (databases) {
-    static constexpr int sizes[][2] = {{2, 2}, {3, 3}, {4, 4}, {5, 5}, {4, 2}, {4, 3}};
-    for (const auto& s : sizes)
-      for (int goal = 0; goal < (s[1] < 3 ? 2 : 3); ++goal) {
-        const DatabaseReport r = PrepareDatabase(s[0], s[1], goal, o);
+    for (const tilora::TBoardSize& s : tilora::kBoardSizes)
+      for (int goal = 0; goal < (s.rows < 3 ? 2 : 3); ++goal) {
+        const DatabaseReport r = PrepareDatabase(s.cols, s.rows, goal, o);
         std::printf("database %-24s %11zu bytes (%6.1f MiB), %s in %.2f s\n", r.database.c_str(), r.bytes,
                     static_cast<double>(r.bytes) / (1 << 20),
                     r.how == DatabaseReport::How::kBuilt    ? "built"

@@ -230,12 +230,16 @@ Result Run(const Case& c, const RunSettings& settings) {
   j += ",\"solutionsteps\":" + JsonText(s.solutionsteps);
   j += ",\"starttext\":" + JsonText(s.starttext);
   j += ",\"targettext\":" + JsonText(s.targettext);
-  char secs[32];
-  std::snprintf(secs, sizeof secs, "%.6f", seconds);
-  j += ",\"seconds\":" + std::string(secs);
-  j += ",\"peak_rss_bytes\":" + std::to_string(settings.processpeak ? PeakRss() : CasePeak());
+  j += JsonMeasurements(seconds, settings);
   j += "}";
   return r;
+}
+
+std::string JsonMeasurements(double seconds, const RunSettings& settings) {
+  char secs[32];
+  std::snprintf(secs, sizeof secs, "%.6f", seconds);
+  return ",\"seconds\":" + std::string(secs) +
+         ",\"peak_rss_bytes\":" + std::to_string(settings.processpeak ? PeakRss() : CasePeak());
 }
 
 }  // namespace tilora::cli

@@ -76,4 +76,9 @@ std::string CaseName(const Case& c);
 // The JSON text of a string.
 std::string JsonText(std::string_view s);
 
+// The keys every case's JSON object has, with a comma before each: ,"seconds":S (the case's
+// wall time) and ,"peak_rss_bytes":B (the process's peak, or the case's own when
+// settings.processpeak is false).
+std::string JsonMeasurements(double seconds, const RunSettings& settings);
+
 }  // namespace tilora::cli

@@ -12,7 +12,7 @@
 #include "optimal/Optimal.h"
 #include "optimal/Puzzle.h"
 #include "platform/Platform.h"
-#include "platform/ProcessMemory.h"
+#include "solver/SolveCase.h"
 
 namespace tilora::cli {
 
@@ -96,8 +96,6 @@ Result RunOptimal(const Case& c, const RunSettings& settings) {
   SampleRss();
 
   const optimal::Puzzle& p = optimal::PuzzleFor(c.ncols, c.nrows, c.targettype);
-  char secs[32];
-  std::snprintf(secs, sizeof secs, "%.6f", seconds);
   std::string& j = r.json;
   j = "{\"solved\":" + std::string(r.solved ? "true" : "false");
   j += ",\"reason\":" + JsonText(r.reason);
@@ -105,8 +103,7 @@ Result RunOptimal(const Case& c, const RunSettings& settings) {
   j += ",\"solutionlength\":" + std::to_string(r.path.size());
   j += ",\"optimal\":" + std::string(s.optimal ? "true" : "false");
   j += ",\"nodes\":" + std::to_string(s.nodes);
-  j += ",\"seconds\":" + std::string(secs);
-  j += ",\"peak_rss_bytes\":" + std::to_string(settings.processpeak ? PeakRss() : CasePeak());
+  j += JsonMeasurements(seconds, settings);
   j += ",\"starttext\":" + JsonText(SliderCore::CellsToText(c.layout));
   j += ",\"targettext\":" + JsonText(SliderCore::CellsToText(p.goal));
   j += "}";
@@ -119,16 +116,15 @@ int ExitCode(const Result& r) {
 }
 
 int BuildDatabases(const BuildRequest& request) {
-  static constexpr int kSizes[][2] = {{2, 2}, {3, 3}, {4, 4}, {5, 5}, {4, 2}, {4, 3}};
   RunSettings settings;
   settings.databasememory = request.memorylimit;
   settings.progress = request.progress;
   const optimal::Options o = OptionsFor(settings);
-  for (const auto& size : kSizes) {
-    if (request.havesize && (size[0] != request.board.ncols || size[1] != request.board.nrows)) continue;
+  for (const TBoardSize& size : kBoardSizes) {
+    if (request.havesize && (size.cols != request.board.ncols || size.rows != request.board.nrows)) continue;
     for (int goal = 0; goal < 3; ++goal) {
-      if (request.havegoal ? goal != request.board.targettype : size[1] < 3 && goal == 2) continue;
-      const optimal::DatabaseReport r = optimal::PrepareDatabase(size[0], size[1], goal, o);
+      if (request.havegoal ? goal != request.board.targettype : size.rows < 3 && goal == 2) continue;
+      const optimal::DatabaseReport r = optimal::PrepareDatabase(size.cols, size.rows, goal, o);
       if (r.how == optimal::DatabaseReport::How::kStopped) return kInterruptedCode;
       char secs[32];
       std::snprintf(secs, sizeof secs, "%.2f", r.seconds);

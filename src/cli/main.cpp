@@ -5,7 +5,6 @@
 #include <new>
 #include <exception>
 #include <string>
-#include <vector>
 
 #include "Arguments.h"
 #include "Batch.h"
@@ -100,6 +99,10 @@ int Main(int argc, char** argv) {
   tilora::cli::RunSettings settings;
   settings.memorylimit = o.memorylimit;
   settings.progress = o.progress;
+  // With --optimal: the node budget, and the memory budget for the databases.
+  settings.optimal = o.optimal;
+  settings.maxnodes = o.maxnodes;
+  settings.databasememory = o.memorylimit;
   switch (o.mode) {
     case Mode::kHelp:
       WriteOut(kHelp);
@@ -108,11 +111,7 @@ int Main(int argc, char** argv) {
       WriteOut(std::string("tilora-solve ") + TILORA_VERSION + "\n");
       return 0;
     case Mode::kBatch:
-      if (o.optimal) {
-        settings.optimal = true;
-        settings.maxnodes = o.maxnodes;
-        tilora::cli::CatchInterrupt();
-      }
+      if (o.optimal) tilora::cli::CatchInterrupt();
       return tilora::cli::RunBatch(o.batch, settings, o.jobs);
     case Mode::kBuildDatabases: {
       tilora::cli::CatchInterrupt();
@@ -127,12 +126,7 @@ int Main(int argc, char** argv) {
     case Mode::kSolve:
       break;
   }
-  if (o.optimal) {
-    settings.optimal = true;
-    settings.maxnodes = o.maxnodes;
-    settings.databasememory = o.memorylimit;
-    tilora::cli::CatchInterrupt();
-  }
+  if (o.optimal) tilora::cli::CatchInterrupt();
   tilora::cli::Result r;
   std::string error;
   try {

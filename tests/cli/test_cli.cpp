@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "ExecSolve.h"
+
 namespace {
 
 struct Outcome {
@@ -69,11 +71,7 @@ Outcome ReaderGoneAfterOneLine(const std::vector<std::string>& args) {
     close(fds[0]);
     close(fds[1]);
     if (!freopen(errfile.c_str(), "w", stderr)) _exit(99);
-    std::vector<char*> argv{const_cast<char*>(TILORA_SOLVE_PATH)};
-    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    execv(TILORA_SOLVE_PATH, argv.data());
-    _exit(98);
+    tilora::test::ExecSolve(args);
   }
   close(fds[1]);
   char ch;
@@ -325,11 +323,7 @@ long ChildPeakKb(const std::vector<std::string>& args) {
   const pid_t child = fork();
   if (child == 0) {
     if (!freopen("/dev/null", "w", stdout) || !freopen("/dev/null", "w", stderr)) _exit(99);
-    std::vector<char*> argv{const_cast<char*>(TILORA_SOLVE_PATH)};
-    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    execv(TILORA_SOLVE_PATH, argv.data());
-    _exit(98);
+    tilora::test::ExecSolve(args);
   }
   int status = 0;
   rusage usage{};

@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+#include "ExecSolve.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -44,11 +46,7 @@ Ran Solve(const std::vector<std::string>& args, const How& how) {
     close(err[0]);
     close(out[1]);
     close(err[1]);
-    std::vector<char*> argv{const_cast<char*>(TILORA_SOLVE_PATH)};
-    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    execv(TILORA_SOLVE_PATH, argv.data());
-    _exit(98);
+    tilora::test::ExecSolve(args);
   }
   close(out[1]);
   close(err[1]);

@@ -10,8 +10,6 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "optimal/Placement.h"
-
 namespace tilora::optimal {
 
 namespace {

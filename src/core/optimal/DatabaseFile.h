@@ -8,7 +8,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
-#include <vector>
 
 #include "optimal/Partition.h"
 #include "optimal/PatternDatabase.h"

@@ -4,7 +4,6 @@
 #include <chrono>
 #include <condition_variable>
 #include <exception>
-#include <iterator>
 #include <map>
 #include <mutex>
 #include <thread>
@@ -195,9 +194,9 @@ Obtained GetPatternDatabase(const Puzzle& p, const Partition& part, const Databa
     }
     r.changed.wait_for(hold, std::chrono::milliseconds(20));
     if (use.stop && use.stop->load(std::memory_order_relaxed)) return {};
-    const double fraction = r.entries[key].fraction;
-    if (use.building && r.entries[key].busy && fraction != reported) {
-      reported = fraction;
+    const Entry& now = r.entries[key];
+    if (use.building && now.busy && now.fraction != reported) {
+      reported = now.fraction;
       hold.unlock();
       use.building(reported);
       hold.lock();

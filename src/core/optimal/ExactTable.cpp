@@ -67,8 +67,7 @@ std::string ExactTable::Path(const TBoardRecs& start) const {
   TBoardRecs cells = start;
   int d = Distance(cells);
   if (d == kUnreachable) return path;
-  int blank = 0;
-  while (cells[blank] != 0) ++blank;
+  int blank = BlankOf(cells);
   while (d > 0) {
     for (int m = 0; m < 4; ++m) {
       const int c = p_.step[blank][m];

@@ -1,8 +1,11 @@
 #include "optimal/Optimal.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <iterator>
 #include <stdexcept>
+#include <utility>
 
 #include "optimal/DatabaseFile.h"
 #include "optimal/Databases.h"
@@ -20,15 +23,11 @@ double Since(Clock::time_point t0) { return std::chrono::duration<double>(Clock:
 
 bool Stopped(const Options& o) { return o.stop && o.stop->load(std::memory_order_relaxed); }
 
-// The heuristic a call uses, ready to search with.
+// The heuristic a call uses, ready to search with, and how it was got.
 struct Heuristic {
   std::shared_ptr<const ExactTable> exact;
   std::shared_ptr<const PatternDatabase> db;
-  std::string name;
-  std::size_t bytes = 0;
-  DatabaseReport::How how = DatabaseReport::How::kStopped;
-  std::string file;
-  double seconds = 0;
+  DatabaseReport report;
 };
 
 // Which database the options ask for: the exact table, or a partition.
@@ -61,18 +60,16 @@ Choice Pick(const Puzzle& p, const Options& o) {
 
 Heuristic Get(const Puzzle& p, const Choice& choice, const Options& o) {
   Heuristic h;
-  const bool exact = choice.exact;
-  const Partition& part = choice.part;
-  if (exact) {
+  if (choice.exact) {
     const auto t0 = Clock::now();
     h.exact = GetExactTable(p);
-    h.name = p.name + " exact";
-    h.bytes = h.exact->Bytes();
-    h.how = DatabaseReport::How::kExact;
-    h.seconds = Since(t0);
+    h.report.database = p.name + " exact";
+    h.report.bytes = h.exact->Bytes();
+    h.report.how = DatabaseReport::How::kExact;
+    h.report.seconds = Since(t0);
     return h;
   }
-  h.name = p.name + " " + part.name;
+  h.report.database = p.name + " " + choice.part.name;
   DatabaseUse use;
   use.cachedir = o.cachedir ? *o.cachedir : DefaultCacheDir();
   use.nofolder = !o.cachedir && use.cachedir.empty();
@@ -82,19 +79,19 @@ Heuristic Get(const Puzzle& p, const Choice& choice, const Options& o) {
     use.building = [&](double fraction) {
       Progress pr;
       pr.building = true;
-      pr.database = h.name;
+      pr.database = h.report.database;
       pr.fraction = fraction;
       o.progress(pr);
     };
-  const Obtained got = GetPatternDatabase(p, part, use);
+  const Obtained got = GetPatternDatabase(p, choice.part, use);
   h.db = got.db;
   if (!h.db) return h;
-  h.bytes = h.db->Bytes();
-  h.file = got.file;
-  h.seconds = got.seconds;
-  h.how = got.how == Obtained::How::kShared   ? DatabaseReport::How::kInMemory
-          : got.how == Obtained::How::kLoaded ? DatabaseReport::How::kLoaded
-                                              : DatabaseReport::How::kBuilt;
+  h.report.bytes = h.db->Bytes();
+  h.report.file = got.file;
+  h.report.seconds = got.seconds;
+  h.report.how = got.how == Obtained::How::kShared   ? DatabaseReport::How::kInMemory
+                 : got.how == Obtained::How::kLoaded ? DatabaseReport::How::kLoaded
+                                                     : DatabaseReport::How::kBuilt;
   return h;
 }
 
@@ -146,12 +143,6 @@ Outcome FromIda(IdaResult::End end) {
   return Outcome::kStopped;
 }
 
-int BlankOf(const TBoardRecs& cells) {
-  int b = 0;
-  while (cells[b] != 0) ++b;
-  return b;
-}
-
 }  // namespace
 
 const char* OutcomeName(Outcome o) {
@@ -191,8 +182,8 @@ Solution SolveOptimal(const Problem& problem, const Options& o) {
   Solution s;
   const Start st = Begin(problem, o);
   const Heuristic& h = st.h;
-  s.database = h.name;
-  s.databaseseconds = h.how == DatabaseReport::How::kInMemory ? 0 : h.seconds;
+  s.database = h.report.database;
+  s.databaseseconds = h.report.how == DatabaseReport::How::kInMemory ? 0 : h.report.seconds;
   if (st.end) {
     s.outcome = *st.end;
     s.optimal = s.outcome == Outcome::kAlreadySolved;
@@ -203,7 +194,7 @@ Solution SolveOptimal(const Problem& problem, const Options& o) {
     s.path = h.exact->Path(problem.cells);
     s.outcome = Outcome::kSolved;
   } else {
-    const IdaResult r = RunIda(*h.db, problem.cells, Limits(o, h.name, o.maxnodes, 1));
+    const IdaResult r = RunIda(*h.db, problem.cells, Limits(o, h.report.database, o.maxnodes, 1));
     s.outcome = FromIda(r.end);
     s.nodes = r.nodes;
     s.lowerbound = r.bound;
@@ -234,7 +225,7 @@ Distance MovesToGo(const Problem& problem, const Options& o) {
     d.exact = true;
   } else {
     const std::uint64_t budget = o.maxnodes ? o.maxnodes : p.n == 25 ? kQuickNodes : 0;
-    const IdaResult r = RunIda(*h.db, problem.cells, Limits(o, h.name, budget, 1));
+    const IdaResult r = RunIda(*h.db, problem.cells, Limits(o, h.report.database, budget, 1));
     d.outcome = FromIda(r.end);
     d.nodes = r.nodes;
     d.exact = r.end == IdaResult::End::kFound;
@@ -254,13 +245,14 @@ Hint GetHint(const Problem& problem, const Options& o) {
     return hint;
   }
   const auto t0 = Clock::now();
+  const int blank = BlankOf(problem.cells);
   std::string path;
   if (h.exact) {
     path = h.exact->Path(problem.cells);
     hint.outcome = Outcome::kSolved;
     hint.optimal = true;
   } else if (p.n != 25) {
-    const IdaResult r = RunIda(*h.db, problem.cells, Limits(o, h.name, o.maxnodes, 1));
+    const IdaResult r = RunIda(*h.db, problem.cells, Limits(o, h.report.database, o.maxnodes, 1));
     hint.outcome = FromIda(r.end);
     hint.nodes = r.nodes;
     hint.optimal = r.end == IdaResult::End::kFound;
@@ -272,7 +264,8 @@ Hint GetHint(const Problem& problem, const Options& o) {
     const int weights[] = {1, 2, 3, 5, 8};
     const std::uint64_t shares[] = {budget / 4, budget / 4, budget / 4, budget / 8, budget - budget / 4 * 3 - budget / 8};
     for (int i = 0; i < 5 && path.empty(); ++i) {
-      const IdaResult r = RunIda(*h.db, problem.cells, Limits(o, h.name, std::max<std::uint64_t>(shares[i], 1), weights[i]));
+      const IdaResult r =
+          RunIda(*h.db, problem.cells, Limits(o, h.report.database, std::max<std::uint64_t>(shares[i], 1), weights[i]));
       hint.nodes += r.nodes;
       if (r.end == IdaResult::End::kStopped) return hint;
       if (r.end == IdaResult::End::kFound) {
@@ -283,7 +276,6 @@ Hint GetHint(const Problem& problem, const Options& o) {
     hint.outcome = Outcome::kSolved;
     if (path.empty()) {
       // Every bounded search ran out: the move after which the board looks nearest its goal.
-      const int blank = BlankOf(problem.cells);
       int best = -1;
       TBoardRecs next = problem.cells;
       for (int m = 0; m < 4; ++m) {
@@ -301,8 +293,8 @@ Hint GetHint(const Problem& problem, const Options& o) {
   }
   if (!path.empty()) {
     hint.move = path[0];
-    const int m = static_cast<int>(std::string("LURD").find(path[0]));
-    hint.cell = p.step[BlankOf(problem.cells)][m];
+    const int m = static_cast<int>(std::find(std::begin(kMoveLetter), std::end(kMoveLetter), path[0]) - kMoveLetter);
+    hint.cell = p.step[blank][m];
   }
   hint.seconds = Since(t0);
   return hint;
@@ -310,14 +302,7 @@ Hint GetHint(const Problem& problem, const Options& o) {
 
 DatabaseReport PrepareDatabase(int ncols, int nrows, int targettype, const Options& o) {
   const Puzzle& p = PuzzleFor(ncols, nrows, targettype);
-  const Heuristic h = Get(p, Pick(p, o), o);
-  DatabaseReport r;
-  r.database = h.name;
-  r.bytes = h.bytes;
-  r.how = h.how;
-  r.file = h.file;
-  r.seconds = h.seconds;
-  return r;
+  return Get(p, Pick(p, o), o).report;
 }
 
 }  // namespace tilora::optimal

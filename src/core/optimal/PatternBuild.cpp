@@ -1,6 +1,5 @@
 #include "optimal/PatternBuild.h"
 
-#include <algorithm>
 #include <atomic>
 #include <bit>
 #include <stdexcept>

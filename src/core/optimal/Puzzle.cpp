@@ -5,6 +5,8 @@
 #include <mutex>
 #include <stdexcept>
 
+#include "solver/SolveCase.h"
+
 namespace tilora::optimal {
 
 namespace {
@@ -59,9 +61,8 @@ Puzzle Make(int ncols, int nrows, int targettype) {
 }  // namespace
 
 bool IsBoardSize(int ncols, int nrows) {
-  static constexpr int sizes[][2] = {{2, 2}, {3, 3}, {4, 4}, {5, 5}, {4, 2}, {4, 3}};
-  for (const auto& s : sizes)
-    if (s[0] == ncols && s[1] == nrows) return true;
+  for (const TBoardSize& s : kBoardSizes)
+    if (s.cols == ncols && s.rows == nrows) return true;
   return false;
 }
 
@@ -99,6 +100,12 @@ void CheckCells(const Puzzle& p, const TBoardRecs& cells) {
 }
 
 int ParityOf(const Puzzle& p, const TBoardRecs& cells) { return SliderCore::ParityOf(cells, p.ncols); }
+
+int BlankOf(const TBoardRecs& cells) {
+  int b = 0;
+  while (cells[b] != 0) ++b;
+  return b;
+}
 
 TBoardRecs RandomWalk(const Puzzle& p, int moves, std::mt19937& rng) {
   TBoardRecs cells = p.goal;

@@ -53,6 +53,8 @@ const Puzzle& PuzzleFor(int ncols, int nrows, int targettype);
 void CheckCells(const Puzzle& p, const TBoardRecs& cells);
 // The board's parity rule; equal parities mean the goal can be reached.
 int ParityOf(const Puzzle& p, const TBoardRecs& cells);
+// The cell that holds the blank (cells holds a 0).
+int BlankOf(const TBoardRecs& cells);
 
 // Configurations for tests and benchmarks: the goal after `moves` random moves, none undoing the
 // one before; and one drawn uniformly from all that reach the goal.
