@@ -11,7 +11,6 @@
 #include "RecordingPlatform.h"
 #include "SolverFixture.h"
 #include "hash/HashStr.h"
-#include "solver/Node.h"
 #include "solver/Search.h"
 
 namespace tilora {

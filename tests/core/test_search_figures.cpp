@@ -9,8 +9,6 @@
 
 #include "RecordingPlatform.h"
 #include "SolverFixture.h"
-#include "solver/Node.h"
-#include "solver/Search.h"
 
 namespace tilora {
 namespace {

@@ -29,24 +29,6 @@ void AdviseHuge([[maybe_unused]] void* p, [[maybe_unused]] std::size_t bytes) {
 #endif
 }
 
-}  // namespace
-
-namespace detail {
-void CountMapped(std::ptrdiff_t delta) {
-  if (delta >= 0) g_mapped.fetch_add(static_cast<std::size_t>(delta), std::memory_order_relaxed);
-  else g_mapped.fetch_sub(static_cast<std::size_t>(-delta), std::memory_order_relaxed);
-}
-}  // namespace detail
-
-std::size_t MappedBytes() { return g_mapped.load(std::memory_order_relaxed); }
-
-std::size_t TMappedBytes::RoundUp(std::size_t bytes) {
-  const std::size_t page = PageSize();
-  return (bytes + page - 1) / page * page;
-}
-
-namespace {
-
 // A fresh mapping of `bytes`; from the size of a huge page on it starts at a huge-page boundary,
 // so the kernel can back all of it with huge pages. nullptr when the kernel refuses.
 void* MapAligned(std::size_t bytes) {
@@ -67,6 +49,20 @@ void* MapAligned(std::size_t bytes) {
 }
 
 }  // namespace
+
+namespace detail {
+void CountMapped(std::ptrdiff_t delta) {
+  if (delta >= 0) g_mapped.fetch_add(static_cast<std::size_t>(delta), std::memory_order_relaxed);
+  else g_mapped.fetch_sub(static_cast<std::size_t>(-delta), std::memory_order_relaxed);
+}
+}  // namespace detail
+
+std::size_t MappedBytes() { return g_mapped.load(std::memory_order_relaxed); }
+
+std::size_t TMappedBytes::RoundUp(std::size_t bytes) {
+  const std::size_t page = PageSize();
+  return (bytes + page - 1) / page * page;
+}
 
 void TMappedBytes::Grow(std::size_t bytes) {
   const std::size_t want = RoundUp(bytes);

@@ -3,8 +3,6 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
-#include <cstdio>
-
 #include <fstream>
 #include <string>
 
@@ -22,14 +20,11 @@ std::size_t PeakRss() {
 
 std::size_t CurrentRss() {
   // The second field of statm is the resident size in pages.
-  FILE* f = std::fopen("/proc/self/statm", "r");
-  if (!f) return 0;
-  unsigned long long size = 0, resident = 0;
-  const int got = std::fscanf(f, "%llu %llu", &size, &resident);
-  std::fclose(f);
+  std::ifstream statm("/proc/self/statm");
+  std::size_t size = 0, resident = 0;
   const long page = sysconf(_SC_PAGESIZE);
-  if (got != 2 || page <= 0) return 0;
-  return static_cast<std::size_t>(resident) * static_cast<std::size_t>(page);
+  if (!(statm >> size >> resident) || page <= 0) return 0;
+  return resident * static_cast<std::size_t>(page);
 }
 
 void ResetPeakRss() {

@@ -56,16 +56,14 @@ TEvaluator::TEvaluator(const SliderCore& b) {
     target_[i] = b.target[i];
     goalcell_[i] = b.goalcell[i];
   }
-  for (int a = 0; a < n_; ++a)
-    for (int c = 0; c < n_; ++c)
-      celldist_[a][c] = static_cast<std::uint8_t>(std::abs(rowof_[a] - rowof_[c]) + std::abs(colof_[a] - colof_[c]));
   // Tile 0, the blank, has no goal cell of its own (255) and is never looked up.
   for (int t = 1; t < n_; ++t) {
     const int g = goalcell_[t];
     if (g >= n_) continue;
     goalrow_[t] = rowof_[g];
     goalcol_[t] = colof_[g];
-    for (int c = 0; c < n_; ++c) tiledist_[t][c] = celldist_[g][c];
+    for (int c = 0; c < n_; ++c)
+      tiledist_[t][c] = static_cast<std::uint8_t>(std::abs(goalrow_[t] - rowof_[c]) + std::abs(goalcol_[t] - colof_[c]));
   }
   const int corners[3][3] = {
       {0, 1, ncols_},

@@ -44,10 +44,8 @@ class TEvaluator {
   std::int64_t weight() const { return weight_; }
   // True when a heuristic is switched on (else the penalty is always 0).
   bool extras() const { return corner_ || lastmoves_ || linear_; }
-  int cells() const { return n_; }
 
  private:
-  int Distance(int a, int b) const { return celldist_[a][b]; }
   // The first cell holding the tile, or 0 when no cell holds it.
   int FindTile(const std::uint8_t* cells, std::uint8_t tile) const;
   // Corner Tiles of a configuration given cell by cell.
@@ -64,7 +62,6 @@ class TEvaluator {
   std::uint8_t rowof_[kMaxCells] = {}, colof_[kMaxCells] = {};
   std::uint8_t goalcell_[kMaxCells] = {}, target_[kMaxCells] = {};
   std::uint8_t goalrow_[kMaxCells] = {}, goalcol_[kMaxCells] = {};  // by tile
-  std::uint8_t celldist_[kMaxCells][kMaxCells] = {};
   std::uint8_t tiledist_[kMaxCells][kMaxCells] = {};  // [tile][cell]: distance to the tile's goal
   int corners_[3][3] = {};
   // Linear Conflict line by line. A row's code holds, for each of its cells in base ncols + 1,

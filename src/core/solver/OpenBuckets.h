@@ -39,7 +39,6 @@ class TOpenBuckets {
   }
 
   std::size_t size() const { return size_; }
-  std::size_t bytes() const { return bytes_; }
   // The first entry; the list must not be empty.
   Entry top() const {
     const Bucket& b = buckets_[order_[0]];

@@ -13,6 +13,16 @@ namespace tilora {
 
 __extension__ typedef unsigned __int128 TUint128;
 
+// Spreads every bit of x over the whole word (the keys' hashes end with it).
+inline std::uint64_t MixBits(std::uint64_t x) {
+  x ^= x >> 32;
+  x *= 0xd6e8feb86659fd93ULL;
+  x ^= x >> 32;
+  x *= 0xd6e8feb86659fd93ULL;
+  x ^= x >> 32;
+  return x;
+}
+
 struct TKey64 {
   using Int = std::uint64_t;
   static constexpr int kBits = 4;
@@ -37,12 +47,7 @@ struct TKey64 {
     const std::uint64_t below = v & ((std::uint64_t{1} << s) - 1);
     const std::uint64_t above = s + 4 < 64 ? (v >> (s + 4)) << s : 0;
     const unsigned cell = static_cast<unsigned>(60 - s) / 4;
-    std::uint64_t x = (above | below) ^ (std::uint64_t{cell >> 2} << 62);
-    x ^= x >> 32;
-    x *= 0xd6e8feb86659fd93ULL;
-    x ^= x >> 32;
-    x *= 0xd6e8feb86659fd93ULL;
-    x ^= x >> 32;
+    const std::uint64_t x = MixBits((above | below) ^ (std::uint64_t{cell >> 2} << 62));
     return (x << 2) | (cell & 3);
   }
 };
@@ -64,13 +69,7 @@ struct TKey128 {
   friend bool operator<(TKey128 a, TKey128 b) { return a.hi != b.hi ? a.hi < b.hi : a.lo < b.lo; }
   bool empty() const { return (hi | lo) == 0; }
   std::uint64_t Hash() const {
-    std::uint64_t x = hi * 0x9e3779b97f4a7c15ULL ^ lo;
-    x ^= x >> 32;
-    x *= 0xd6e8feb86659fd93ULL;
-    x ^= x >> 32;
-    x *= 0xd6e8feb86659fd93ULL;
-    x ^= x >> 32;
-    return x;
+    return MixBits(hi * 0x9e3779b97f4a7c15ULL ^ lo);
   }
 };
 

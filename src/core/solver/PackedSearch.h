@@ -14,7 +14,6 @@
 #include <cstdint>
 #include <exception>
 #include <string>
-#include <unistd.h>
 #include <utility>
 
 #include "board/SliderCore.h"

@@ -62,8 +62,6 @@ class TNodeStore {
     --live_total_;
   }
 
-  std::int64_t live() const { return live_; }
-  std::size_t bytes() const { return nodes_.bytes(); }
   // Nodes of all searches that are allocated now (0 whenever no search runs).
   static std::int64_t LiveNodes() { return live_total_; }
 

@@ -45,7 +45,6 @@ class TStateTable {
 
   std::size_t count() const { return count_; }
   std::size_t capacity() const { return mask_ + 1; }
-  std::size_t bytes() const { return slots_.bytes(); }
   // True while a growth refiles the records.
   bool growing() const { return growing_; }
 
