@@ -87,8 +87,8 @@ Result RunOptimal(const Case& c, const RunSettings& settings) {
   r.solved = s.outcome == optimal::Outcome::kSolved || s.outcome == optimal::Outcome::kAlreadySolved;
   r.path = s.path;
   // The window's messages for the two cases it refuses or has nothing to do for.
-  if (s.outcome == optimal::Outcome::kParity) ShowMessage("Parities differ, no soluton possible");
-  if (s.outcome == optimal::Outcome::kAlreadySolved) ShowMessage("Board already solved, no action taken");
+  if (s.outcome == optimal::Outcome::kParity) ShowMessage(kParityRefusal);
+  if (s.outcome == optimal::Outcome::kAlreadySolved) ShowMessage(kSolvedRefusal);
   if (s.outcome == optimal::Outcome::kBudget)
     ErrorLine("tilora-solve: the node budget ran out after " + optimal::GroupDigits(s.nodes) +
               " nodes; no solution has fewer than " + std::to_string(s.lowerbound) + " moves");

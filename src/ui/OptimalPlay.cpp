@@ -296,11 +296,11 @@ void OptimalPlay::GoOnSolving() {
       return;
     // The board changed under the search (a setup exchange, the C key).
     case Outcome::kAlreadySolved:
-      tilora::ShowMessage("Board already solved, no action taken");
+      tilora::ShowMessage(tilora::kSolvedRefusal);
       EndSolve();
       return;
     case Outcome::kParity:
-      tilora::ShowMessage("Parities differ, no soluton possible");
+      tilora::ShowMessage(tilora::kParityRefusal);
       EndSolve();
       return;
     case Outcome::kStopped: return;

@@ -46,7 +46,7 @@ std::vector<std::string> HeuristicNames(const SliderCore& b) {
 
 bool RefuseOnParity(SliderCore& b) {
   if (b.GetParity(b.cells) == b.targetparity) return false;
-  ShowMessage("Parities differ, no soluton possible");
+  ShowMessage(kParityRefusal);
   return true;
 }
 
@@ -61,7 +61,7 @@ void PrepareSolve(SliderCore& b, std::int32_t weight) {
 
 bool RefuseSolved(SliderCore& b) {
   if (b.cells != b.target) return false;
-  ShowMessage("Board already solved, no action taken");
+  ShowMessage(kSolvedRefusal);
   return true;
 }
 

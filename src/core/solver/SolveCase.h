@@ -34,14 +34,17 @@ int FindGoal(std::string_view name);
 // The names of the board's switched-on heuristics, in their order.
 std::vector<std::string> HeuristicNames(const SliderCore& board);
 
-// True, after the message "Parities differ, no soluton possible", when the board's parity is not
-// its goal's.
+// The two refusals every solver of the program gives, the optimal one too.
+inline constexpr const char* kParityRefusal = "Parities differ, no soluton possible";
+inline constexpr const char* kSolvedRefusal = "Board already solved, no action taken";
+
+// True, after the message kParityRefusal, when the board's parity is not its goal's.
 bool RefuseOnParity(SliderCore& board);
 // The weight a search runs with for the number typed: 0 becomes 1.
 std::int32_t SolveWeight(std::int32_t typed);
 // Sets the weight and clears the cancel request, the move counter and the replay step.
 void PrepareSolve(SliderCore& board, std::int32_t weight);
-// True, after the message "Board already solved, no action taken", when the board is at its goal.
+// True, after the message kSolvedRefusal, when the board is at its goal.
 bool RefuseSolved(SliderCore& board);
 // Builds the goal and searches for it; false, after the message "No solution found", when the
 // search ends without one. Errors from the search pass to the caller.
