@@ -235,7 +235,10 @@ TEST(OptimalCache, RacingWritersNeverLeaveHalfAFile) {
   const Puzzle& p = PuzzleFor(3, 3, 0);
   const Partition part = PartitionNamed(p, "4-4");
   std::vector<std::vector<std::uint8_t>> tables(part.groups.size());
-  for (std::size_t g = 0; g < part.groups.size(); ++g) ASSERT_TRUE(BuildGroupTable(p, part.groups[g], tables[g], nullptr));
+  for (std::size_t g = 0; g < part.groups.size(); ++g) {
+    tables[g].assign(GroupTableBytes(p.n, static_cast<int>(part.groups[g].size())), 0);
+    ASSERT_TRUE(BuildGroupTable(p, part.groups[g], tables[g].data(), nullptr));
+  }
   const PatternDatabase db(p, part, tables);
   std::atomic<bool> done{false};
   std::atomic<int> rejected{0}, loaded{0}, failed{0};

@@ -18,6 +18,22 @@ struct Drawing {
   const char* cells;  // row by row from the top
 };
 
+// The strong splits: halves of 4X4, four blocks of six on 5X5, and on 4X3 eight tiles away from
+// the blank's corner. Each is drawn so that the goal's symmetric views (Puzzle::symmetries) see
+// other groups than the configuration itself does, and so add to the heuristic; on 4X3, which
+// has none, each halves the nodes of the default split (tilora-partition-choice).
+constexpr Drawing kStrongDrawings[] = {
+    {4, 3, 0, "AAAB" "AAAB" "AAB."},
+    {4, 3, 1, "AAAB" "AAAB" "AAB."},
+    {4, 3, 2, "AAAA" "AA.A" "BBBA"},
+    {4, 4, 0, "AAAA" "AAAA" "BBBB" "BBB."},
+    {4, 4, 1, "AAAA" "AAAA" "BBBB" ".BBB"},
+    {4, 4, 2, "AAAA" "AAAA" "B.BB" "BBBB"},
+    {5, 5, 0, "AAABB" "AAABB" "CCDBB" "CCDDD" "CCDD."},
+    {5, 5, 1, "AAABB" "AAABB" "CCDBB" "CCDDD" "CCDD."},
+    {5, 5, 2, "AAABB" "AAABB" "CC.BB" "CCDDD" "CCDDD"},
+};
+
 constexpr Drawing kDrawings[] = {
     {2, 2, 0, "AA" "B."},
     {2, 2, 1, "AA" ".B"},
@@ -42,7 +58,7 @@ constexpr Drawing kDrawings[] = {
 
 }  // namespace
 
-Partition PartitionFromDrawing(const Puzzle& p, const std::string& cells) {
+Partition PartitionFromDrawing(const Puzzle& p, const std::string& cells, bool strong) {
   if (static_cast<int>(cells.size()) != p.n) throw std::invalid_argument("a drawing of " + p.name + " needs " + std::to_string(p.n) + " cells");
   std::map<char, std::vector<std::uint8_t>> letters;
   for (int c = 0; c < p.n; ++c) {
@@ -52,9 +68,12 @@ Partition PartitionFromDrawing(const Puzzle& p, const std::string& cells) {
     letters[cells[c]].push_back(p.goal[c]);
   }
   Partition part;
+  part.strong = strong;
   for (auto& [letter, tiles] : letters) {
-    // A group's table has n to the power of its size entries: at most 2^28 (128 MiB).
-    if (tiles.size() > static_cast<std::size_t>(kMaxGroup) || TableEntries(p.n, tiles.size()) > (std::size_t{1} << 28))
+    // A group's table has at most 2^28 entries (128 MiB), a strong one's 2^29, and at most
+    // kMaxGroup tiles; two cells are left free, so the tiles can move.
+    if (tiles.size() > static_cast<std::size_t>(kMaxGroup) || static_cast<int>(tiles.size()) > p.n - 2 ||
+        TableEntries(p.n, tiles.size(), strong) > (std::size_t{1} << (strong ? 29 : 28)))
       throw std::invalid_argument("a group of " + std::to_string(tiles.size()) + " tiles is too large for " + p.name);
     std::sort(tiles.begin(), tiles.end());
     part.groups.push_back(tiles);
@@ -76,16 +95,25 @@ std::vector<Partition> PartitionsFor(const Puzzle& p) {
   return parts;
 }
 
+std::optional<Partition> StrongPartitionFor(const Puzzle& p) {
+  for (const Drawing& d : kStrongDrawings)
+    if (d.ncols == p.ncols && d.nrows == p.nrows && d.targettype == p.targettype) return PartitionFromDrawing(p, d.cells, true);
+  return std::nullopt;
+}
+
 Partition PartitionNamed(const Puzzle& p, const std::string& name) {
   std::string known;
-  for (Partition& part : PartitionsFor(p)) {
+  std::vector<Partition> parts = PartitionsFor(p);
+  if (std::optional<Partition> strong = StrongPartitionFor(p)) parts.insert(parts.begin(), std::move(*strong));
+  for (Partition& part : parts) {
     if (part.name == name) return part;
     known += (known.empty() ? "" : ", ") + part.name;
   }
   throw std::invalid_argument("no split '" + name + "' for " + p.name + " (" + known + ")");
 }
 
-std::size_t TableEntries(int n, std::size_t groupsize) {
+std::size_t TableEntries(int n, std::size_t groupsize, bool strong) {
+  if (strong) return PlacementCount(n, static_cast<int>(groupsize));
   std::size_t e = 1;
   for (std::size_t i = 0; i < groupsize; ++i) e *= static_cast<std::size_t>(n);
   return e;
@@ -93,7 +121,7 @@ std::size_t TableEntries(int n, std::size_t groupsize) {
 
 std::size_t PartitionBytes(const Puzzle& p, const Partition& part) {
   std::size_t bytes = 0;
-  for (const auto& g : part.groups) bytes += (TableEntries(p.n, g.size()) + 1) / 2;
+  for (const auto& g : part.groups) bytes += (TableEntries(p.n, g.size(), part.strong) + 1) / 2;
   return bytes;
 }
 

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // An additive pattern database in memory: one table per group of a partition, looked up by the
-// sparse index of the group's cells, read-only once made and so safe to share between threads.
+// sparse index of the group's cells (or, for a strong partition, by their dense rank), read-only
+// once made and so safe to share between threads.
 //
 // A group's moves to its goal exceed its tiles' Manhattan distance by an even number, at most
 // 2 x 15 for every group used here, so a table holds that excess halved in 4 bits: two entries
@@ -23,8 +24,9 @@ class PatternDatabase {
  public:
   // From each group's dense table, as BuildGroupTable makes them.
   PatternDatabase(const Puzzle& p, Partition part, const std::vector<std::vector<std::uint8_t>>& dense);
-  // Tables of zeros, to be filled from dense tables (Convert) or a file (Fill) before the
-  // database is shared.
+  // Tables of zeros, to be filled from dense tables (Convert), by BuildGroupTable itself (a
+  // strong partition's tables are its dense tables) or from a file (Fill) before the database
+  // is shared.
   PatternDatabase(const Puzzle& p, Partition part);
   // Fills the tables from each group's dense table on all cores; watch(fraction) is called about
   // every 20 ms and stops the work when it returns false (the result is then false).
@@ -34,6 +36,8 @@ class PatternDatabase {
 
   const Puzzle& puzzle() const { return p_; }
   const Partition& partition() const { return part_; }
+  // The tables are indexed by each group's dense rank (a strong partition), not its sparse index.
+  bool Dense() const { return part_.strong; }
   std::size_t Bytes() const;
 
   int Groups() const { return static_cast<int>(tables_.size()); }
@@ -47,6 +51,11 @@ class PatternDatabase {
   // The group of a tile, and what the tile's cell is multiplied by in the group's index.
   int GroupOf(int tile) const { return group_[tile]; }
   std::uint32_t PlaceOf(int tile) const { return place_[tile]; }
+  // The tile's place in its group (its digit in the group's index or rank), and the group's size.
+  int SlotOf(int tile) const { return slot_[tile]; }
+  int GroupSize(int group) const { return static_cast<int>(part_.groups[static_cast<std::size_t>(group)].size()); }
+  // The entry of a group's tiles standing on cells[0..k-1], in the group's order.
+  int EntryAt(int group, const std::uint8_t* cells) const;
 
   // Whether every group's entry for its tiles at their goal cells is 0, as it must be for the
   // sum never to exceed the moves to the goal.
@@ -69,6 +78,7 @@ class PatternDatabase {
   std::vector<std::unique_ptr<std::uint8_t, Free>> tables_;
   std::uint8_t group_[kMaxCells] = {};
   std::uint32_t place_[kMaxCells] = {};
+  std::uint8_t slot_[kMaxCells] = {};
   std::uint8_t manhattan_[kMaxCells][kMaxCells] = {};
 };
 
