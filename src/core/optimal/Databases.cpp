@@ -1,12 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "optimal/Databases.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <exception>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <stdexcept>
 #include <thread>
 #include <vector>
@@ -19,10 +22,29 @@ namespace tilora::optimal {
 
 namespace {
 
+// What a file in the cache folder is: a file changed or put in its place has another mark.
+struct FileMark {
+  dev_t dev = 0;
+  ino_t ino = 0;
+  off_t size = 0;
+  std::int64_t mtime = 0;  // nanoseconds
+  bool operator==(const FileMark&) const = default;
+};
+
+std::optional<FileMark> MarkOf(const std::string& path) {
+  struct stat st{};
+  if (path.empty() || stat(path.c_str(), &st) != 0) return std::nullopt;
+  return FileMark{st.st_dev, st.st_ino, st.st_size, static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec};
+}
+
 // One database of the process and the thread that loads or builds it.
 struct Entry {
   std::shared_ptr<const PatternDatabase> db;
   bool busy = false;          // its builder runs
+  bool building = false;      // busy, and it may build (not only load)
+  // The last load-only request found no good file: what was there then (nothing: no mark).
+  bool missing = false;
+  std::optional<FileMark> missingmark;
   double fraction = 0;        // how far the builder is
   std::exception_ptr error;   // what ended the last build, for the next caller
   std::thread builder;
@@ -79,16 +101,17 @@ const StopBuildersAtExit g_stopatexit;
 bool Cached(const Partition& part) { return part.name != "manhattan"; }
 
 struct Made {
-  std::shared_ptr<const PatternDatabase> db;  // null when the program ends first
+  std::shared_ptr<const PatternDatabase> db;  // null when the program ends first, or kMissing
   Obtained::How how = Obtained::How::kBuilt;
+  std::optional<FileMark> mark;  // kMissing: the file that was not loaded
   std::string file;
   bool unsaved = false;  // a file was wanted and none could be written
   std::vector<std::string> notes;
 };
 
-// Reads the database's file, or builds it and writes the file. progress(fraction) reports on
-// the build and returns false to stop it.
-Made LoadOrBuild(const Puzzle& p, const Partition& part, const std::string& cachedir, bool nofolder,
+// Reads the database's file, or builds it and writes the file (unless build is false).
+// progress(fraction) reports on the build and returns false to stop it.
+Made LoadOrBuild(const Puzzle& p, const Partition& part, const std::string& cachedir, bool nofolder, bool build,
                  const std::function<bool(double)>& progress) {
   const std::string what = "the " + p.name + " " + part.name + " pattern database";
   Made made;
@@ -96,6 +119,7 @@ Made LoadOrBuild(const Puzzle& p, const Partition& part, const std::string& cach
   if (files) {
     RemoveStaleTemporaries(cachedir);
     made.file = cachedir + "/" + DatabaseFileName(p, part);
+    made.mark = MarkOf(made.file);
     auto db = std::make_shared<PatternDatabase>(p, part);
     std::string why;
     switch (ReadDatabaseFile(made.file, *db, why)) {
@@ -104,26 +128,39 @@ Made LoadOrBuild(const Puzzle& p, const Partition& part, const std::string& cach
         made.how = Obtained::How::kLoaded;
         return made;
       case FileState::kRejected:
-        made.notes.push_back("tilora: " + made.file + " was not used (" + why + "); building " + what + " again");
+        made.notes.push_back("tilora: " + made.file + " was not used (" + why + "); " +
+                             (build ? "building " + what + " again" : what + " is used again once it is built anew"));
         break;
       case FileState::kMissing:
         break;
     }
   }
+  if (!build) {
+    made.how = Obtained::How::kMissing;
+    return made;
+  }
 
+  // A strong partition's tables are the dense tables themselves, built in place; the others are
+  // built dense and then spread out to their sparse index.
+  auto db = std::make_shared<PatternDatabase>(p, part);
   std::vector<std::vector<std::uint8_t>> tables(part.groups.size());
   double total = 0, done = 0;
   for (const auto& g : part.groups) total += static_cast<double>(PlacementCount(p.n, static_cast<int>(g.size())));
   for (std::size_t g = 0; g < part.groups.size(); ++g) {
-    const auto size = static_cast<double>(PlacementCount(p.n, static_cast<int>(part.groups[g].size())));
-    const bool built = BuildGroupTable(p, part.groups[g], tables[g], [&](double f) {
+    const int k = static_cast<int>(part.groups[g].size());
+    const auto size = static_cast<double>(PlacementCount(p.n, k));
+    std::uint8_t* table = db->Fill(static_cast<int>(g));
+    if (!part.strong) {
+      tables[g].assign(GroupTableBytes(p.n, k), 0);
+      table = tables[g].data();
+    }
+    const bool built = BuildGroupTable(p, part.groups[g], table, [&](double f) {
       return progress(std::min(1.0, (done + std::min(1.0, std::max(0.0, f)) * size) / total));
     });
     if (!built) return {};
     done += size;
   }
-  auto db = std::make_shared<PatternDatabase>(p, part);
-  if (!db->Convert(tables, [&](double) { return progress(1.0); })) return {};
+  if (!part.strong && !db->Convert(tables, [&](double) { return progress(1.0); })) return {};
   tables = {};
   // Checked before it is used or saved; the search's answers are optimal only with a table that
   // is 0 at the goal (the breadth-first build gives the rest of a lower bound).
@@ -148,13 +185,13 @@ Made LoadOrBuild(const Puzzle& p, const Partition& part, const std::string& cach
 
 // The builder's thread: the work, then its outcome published in the entry.
 void RunBuilder(const std::string& key, const Puzzle* p, const Partition& part, const std::string& cachedir,
-                bool nofolder) {
+                bool nofolder, bool build) {
   Registry& r = TheRegistry();
   const auto t0 = std::chrono::steady_clock::now();
   Made made;
   std::exception_ptr error;
   try {
-    made = LoadOrBuild(*p, part, cachedir, nofolder, [&](double fraction) {
+    made = LoadOrBuild(*p, part, cachedir, nofolder, build, [&](double fraction) {
       {
         const std::lock_guard<std::mutex> hold(r.lock);
         Entry& e = r.entries[key];
@@ -170,9 +207,12 @@ void RunBuilder(const std::string& key, const Puzzle* p, const Partition& part, 
     const std::lock_guard<std::mutex> hold(r.lock);
     Entry& e = r.entries[key];
     e.busy = false;
+    e.building = false;
     e.error = error;
     e.db = made.db;
-    e.told = !made.db;
+    e.missing = !error && made.how == Obtained::How::kMissing;
+    e.missingmark = made.mark;
+    e.told = !made.db && !e.missing;
     e.how = made.how;
     e.file = made.file;
     e.unsaved = made.unsaved;
@@ -214,14 +254,30 @@ Obtained GetPatternDatabase(const Puzzle& p, const Partition& part, const Databa
       e.error = nullptr;
       std::rethrow_exception(error);
     }
+    // A load-only request that found no good file: the next one tries again once the file is
+    // another (or there is one), and says why it was not used only once.
+    if (!e.busy && e.missing && !use.build &&
+        MarkOf(use.cachedir.empty() ? "" : use.cachedir + "/" + DatabaseFileName(p, part)) == e.missingmark) {
+      Obtained got;
+      got.how = Obtained::How::kMissing;
+      std::vector<std::string> notes;
+      notes.swap(e.notes);
+      hold.unlock();
+      if (use.note)
+        for (const std::string& line : notes) use.note(line);
+      return got;
+    }
     if (!e.busy) {
       if (e.builder.joinable()) e.builder.join();  // one that has finished: it holds nothing now
       e.busy = true;
+      e.building = use.build;
+      e.missing = false;
       e.fraction = 0;
       try {
-        e.builder = std::thread(RunBuilder, key, &p, part, use.cachedir, use.nofolder);
+        e.builder = std::thread(RunBuilder, key, &p, part, use.cachedir, use.nofolder, use.build);
       } catch (...) {
         e.busy = false;
+        e.building = false;
         throw;
       }
     }
@@ -235,6 +291,19 @@ Obtained GetPatternDatabase(const Puzzle& p, const Partition& part, const Databa
       hold.lock();
     }
   }
+}
+
+bool DatabaseAvailable(const Puzzle& p, const Partition& part, const std::string& cachedir) {
+  const std::string key = p.name + "/" + part.name + "/" + (Cached(part) ? cachedir : "");
+  const std::string file = cachedir.empty() || !Cached(part) ? "" : cachedir + "/" + DatabaseFileName(p, part);
+  Registry& r = TheRegistry();
+  const std::lock_guard<std::mutex> hold(r.lock);
+  const auto it = r.entries.find(key);
+  if (it != r.entries.end() && it->second.db) return true;
+  if (it != r.entries.end() && it->second.busy && it->second.building) return false;
+  const std::optional<FileMark> mark = MarkOf(file);
+  if (!mark) return false;
+  return it == r.entries.end() || !it->second.missing || it->second.missingmark != mark;
 }
 
 void ForgetDatabases() {

@@ -22,11 +22,16 @@ struct DatabaseUse {
   std::function<void(double fraction)> building;
   // One line for the user: a cache file rejected, or a database that could not be saved.
   std::function<void(const std::string& line)> note;
+  // false: the database is only read from its file, never built (a strong one nobody asked
+  // for); when there is no good file the result is kMissing, and a file rejected is not read
+  // again until it changes.
+  bool build = true;
 };
 
 struct Obtained {
-  std::shared_ptr<const PatternDatabase> db;  // null when stopped
-  enum class How { kShared, kLoaded, kBuilt } how = How::kShared;  // in memory already, from its file, built now
+  std::shared_ptr<const PatternDatabase> db;  // null when stopped, or kMissing
+  // in memory already, from its file, built now; no good file to load (DatabaseUse::build false)
+  enum class How { kShared, kLoaded, kBuilt, kMissing } how = How::kShared;
   std::string file;     // the cache file read or written, "" when none
   double seconds = 0;   // spent loading or building
   bool unsaved = false;  // built for a file that could not be written (or no cache folder)
@@ -39,6 +44,11 @@ struct Obtained {
 // its notes; an error that stopped a build is thrown to the next caller, and the one after
 // tries again. A build still running when the program ends is stopped and left unsaved.
 Obtained GetPatternDatabase(const Puzzle& p, const Partition& part, const DatabaseUse& use);
+
+// Whether a request that only loads (DatabaseUse::build false) may get the database at once or
+// after a load: it is in memory, or there is a file in the folder that was not rejected as it
+// is now, and no build of it is under way.
+bool DatabaseAvailable(const Puzzle& p, const Partition& part, const std::string& cachedir);
 
 // Lets go of every database this process holds (those still in use live on with their users),
 // so the next request loads or builds it again.

@@ -11,7 +11,9 @@
 #include "optimal/DatabaseFile.h"
 #include "optimal/Databases.h"
 #include "optimal/Ida.h"
+#include "optimal/Parallel.h"
 #include "optimal/Partition.h"
+#include "optimal/Placement.h"
 #include "optimal/Puzzle.h"
 
 namespace tilora::optimal {
@@ -24,6 +26,10 @@ double Since(Clock::time_point t0) { return std::chrono::duration<double>(Clock:
 
 bool Stopped(const Options& o) { return o.stop && o.stop->load(std::memory_order_relaxed); }
 
+// Seconds of one core's work a strong database's build takes (measured with make bench-optimal
+// on a 15-core machine: the build's time times the cores it ran on), for StrongTable's estimate.
+constexpr double kStrongCoreSeconds4x3 = 5, kStrongCoreSeconds4x4 = 600, kStrongCoreSeconds5x5 = 3000;
+
 // The heuristic a call uses, ready to search with, and how it was got.
 struct Heuristic {
   std::shared_ptr<const ExactTable> exact;
@@ -31,16 +37,24 @@ struct Heuristic {
   DatabaseReport report;
 };
 
-// Which database the options ask for: the exact table, or a partition.
+std::string CacheDirOf(const Options& o) { return o.cachedir ? *o.cachedir : DefaultCacheDir(); }
+
+// Which database the options ask for: the exact table, or a partition, and before it the strong
+// partition when its file is there to load.
 struct Choice {
   bool exact = false;
   Partition part;
+  std::optional<Partition> strong;  // tried first, never built: when it cannot be loaded, part
 };
 
 Choice Pick(const Puzzle& p, const Options& o) {
   Choice c;
   const bool fits = p.n <= ExactTable::kMaxCells;
-  if (o.partition == "exact") {
+  if (o.strong) {
+    std::optional<Partition> strong = StrongPartitionFor(p);
+    if (!strong) throw std::invalid_argument("no strong database for " + p.name);
+    c.part = std::move(*strong);
+  } else if (o.partition == "exact") {
     if (!fits) throw std::invalid_argument("no exact table for " + p.name + " (one of 2X2, 3X3, 4X2)");
     c.exact = true;
   } else if (!o.partition.empty()) {
@@ -55,6 +69,10 @@ Choice Pick(const Puzzle& p, const Options& o) {
         c.part = x;
         break;
       }
+    std::optional<Partition> strong = StrongPartitionFor(p);
+    if (strong && (o.maxmemory == 0 || PartitionBytes(p, *strong) <= o.maxmemory) &&
+        DatabaseAvailable(p, *strong, CacheDirOf(o)))
+      c.strong = std::move(strong);
   }
   return c;
 }
@@ -70,36 +88,47 @@ Heuristic Get(const Puzzle& p, const Choice& choice, const Options& o) {
     h.report.seconds = Since(t0);
     return h;
   }
-  h.report.database = p.name + " " + choice.part.name;
   DatabaseUse use;
-  use.cachedir = o.cachedir ? *o.cachedir : DefaultCacheDir();
+  use.cachedir = CacheDirOf(o);
   use.nofolder = !o.cachedir && use.cachedir.empty();
   use.stop = o.stop;
   use.note = o.note;
-  if (o.progress)
-    use.building = [&](double fraction) {
-      Progress pr;
-      pr.building = true;
-      pr.database = h.report.database;
-      pr.fraction = fraction;
-      o.progress(pr);
-    };
-  const Obtained got = GetPatternDatabase(p, choice.part, use);
+  Obtained got;
+  double before = 0;  // spent on a strong database that could not be loaded
+  const Partition* const strong = choice.strong ? &*choice.strong : nullptr;
+  for (const Partition* part : {strong, &choice.part}) {
+    if (!part) continue;
+    h.report.database = p.name + " " + part->name;
+    use.build = part != strong;
+    if (o.progress)
+      use.building = [&](double fraction) {
+        Progress pr;
+        pr.building = true;
+        pr.database = h.report.database;
+        pr.fraction = fraction;
+        o.progress(pr);
+      };
+    const auto t0 = Clock::now();
+    got = GetPatternDatabase(p, *part, use);
+    if (got.how != Obtained::How::kMissing) break;
+    before += Since(t0);
+  }
   h.db = got.db;
   if (!h.db) return h;
   h.report.bytes = h.db->Bytes();
   h.report.file = got.file;
   h.report.unsaved = got.unsaved;
-  h.report.seconds = got.seconds;
+  h.report.seconds = got.seconds + before;
   h.report.how = got.how == Obtained::How::kShared   ? DatabaseReport::How::kInMemory
                  : got.how == Obtained::How::kLoaded ? DatabaseReport::How::kLoaded
                                                      : DatabaseReport::How::kBuilt;
   return h;
 }
 
-IdaLimits Limits(const Options& o, const std::string& name, std::uint64_t maxnodes, int weight) {
+IdaLimits Limits(const Options& o, const std::string& name, std::uint64_t maxnodes, int weight, int threads = 1) {
   IdaLimits l;
   l.stop = o.stop;
+  l.threads = threads;
   l.maxnodes = maxnodes;
   l.weight = weight;
   l.interval = o.progressinterval;
@@ -196,7 +225,7 @@ Solution SolveOptimal(const Problem& problem, const Options& o) {
     s.path = h.exact->Path(problem.cells);
     s.outcome = Outcome::kSolved;
   } else {
-    const IdaResult r = RunIda(*h.db, problem.cells, Limits(o, h.report.database, o.maxnodes, 1));
+    const IdaResult r = RunIda(*h.db, problem.cells, Limits(o, h.report.database, o.maxnodes, 1, o.threads));
     s.outcome = FromIda(r.end);
     s.nodes = r.nodes;
     s.lowerbound = r.bound;
@@ -304,7 +333,37 @@ Hint GetHint(const Problem& problem, const Options& o) {
 
 DatabaseReport PrepareDatabase(int ncols, int nrows, int targettype, const Options& o) {
   const Puzzle& p = PuzzleFor(ncols, nrows, targettype);
+  if (o.strong && !StrongPartitionFor(p)) {
+    DatabaseReport none;
+    none.how = DatabaseReport::How::kNone;
+    return none;
+  }
   return Get(p, Pick(p, o), o).report;
+}
+
+StrongTable StrongTableFor(int ncols, int nrows, int targettype, const Options& o) {
+  const Puzzle& p = PuzzleFor(ncols, nrows, targettype);
+  StrongTable t;
+  const std::optional<Partition> part = StrongPartitionFor(p);
+  if (!part) return t;
+  t.exists = true;
+  t.database = p.name + " " + part->name;
+  t.bytes = PartitionBytes(p, *part);
+  // The build holds the tables and, for one group at a time, a word of 2 bits a free cell for
+  // each of the group's placements; its time was measured (make bench-optimal) in seconds of
+  // one core's work.
+  std::size_t words = 0;
+  for (const auto& g : part->groups) {
+    const int k = static_cast<int>(g.size());
+    const int bits = 2 * (p.n - k);
+    const std::size_t word = bits <= 8 ? 1 : bits <= 16 ? 2 : bits <= 32 ? 4 : 8;
+    words = std::max(words, static_cast<std::size_t>(PlacementCount(p.n, k)) * word);
+  }
+  t.buildbytes = t.bytes + words;
+  const double coreseconds = p.n == 16 ? kStrongCoreSeconds4x4 : p.n == 25 ? kStrongCoreSeconds5x5 : kStrongCoreSeconds4x3;
+  t.buildseconds = coreseconds / WorkerCount();
+  t.ready = DatabaseAvailable(p, *part, CacheDirOf(o));
+  return t;
 }
 
 }  // namespace tilora::optimal

@@ -11,9 +11,14 @@
 // bound unless its search ends within its node budget, and GetHint falls back to a bounded
 // search that is not optimal; SolveOptimal runs for as long as its budgets allow.
 //
+// Strong databases. 4X4, 5X5 and 4X3 also have a much larger, stronger database (StrongTable)
+// that is built only when asked for (PrepareDatabase with Options::strong) and then used by
+// every call whose memory budget it fits, as long as its file is in the cache folder; without
+// it, or when its file does not check out, the calls use the default database as before.
+//
 // Costs, measured on a 15-core machine (make bench-optimal): the 4X3 database takes 1.5 MiB and
 // 0.4 s to build, the 4X4 one 16 MiB and about 4 s, the 5X5 one 19 MiB and about 10 s; loading
-// one from its file takes milliseconds. An answer takes microseconds on 2X2, 4X2 and 3X3, at
+// one from its file takes milliseconds. The strong ones: see StrongTable. An answer takes microseconds on 2X2, 4X2 and 3X3, at
 // most a few milliseconds on 4X3, mostly milliseconds on 4X4 (up to about 2 s on the hardest),
 // and about 0.15 s for MovesToGo on 5X5.
 //
@@ -82,9 +87,18 @@ struct Options {
   // Bytes the databases may take; the strongest database of the board that fits is used
   // (smaller ones make the search slower, never the answer worse). 0: the default database.
   std::size_t maxmemory = 0;
-  // A database by name instead ("exact", or a partition of PartitionsFor such as "5-5-5");
-  // "" chooses as above. std::invalid_argument when the board has none by that name.
+  // A database by name instead ("exact", or a partition of PartitionsFor such as "5-5-5", or the
+  // strong one, "8-7", built if need be); "" chooses as above. std::invalid_argument when the
+  // board has none by that name.
   std::string partition;
+  // Threads SolveOptimal's search runs on: 0 for every core the process may run on, 1 for the
+  // calling thread alone. The answer's length is the same with any number; the path too (the
+  // first solution in one thread's order), and the node count only in the last bound's search.
+  // MovesToGo and GetHint always search on one thread.
+  int threads = 1;
+  // PrepareDatabase: the board's strong database instead (8-7 on 4X4, 6-6-6-6 on 5X5, 8-3 on
+  // 4X3), loaded from its file or built; maxmemory does not apply to it.
+  bool strong = false;
   // Where database files live; unset: DefaultCacheDir(); "": no files, memory only.
   std::optional<std::string> cachedir;
   // Database progress about every 20 ms while one is built; search progress at each new bound
@@ -150,7 +164,8 @@ Hint GetHint(const Problem& problem, const Options& options = {});
 struct DatabaseReport {
   std::string database;  // "4X4 standard 6-6-3" (or "... exact")
   std::size_t bytes = 0;
-  enum class How { kExact, kInMemory, kLoaded, kBuilt, kStopped } how = How::kStopped;
+  // kNone: Options::strong on a board that has no strong database.
+  enum class How { kExact, kInMemory, kLoaded, kBuilt, kStopped, kNone } how = How::kStopped;
   std::string file;  // the cache file read or written; "" when none
   double seconds = 0;
   bool unsaved = false;  // kBuilt for a cache file that could not be written (a note says why)
@@ -158,5 +173,16 @@ struct DatabaseReport {
 // Gets the database a board and goal would use (as chosen by options) ready: loads it from the
 // cache folder or builds and saves it.
 DatabaseReport PrepareDatabase(int ncols, int nrows, int targettype, const Options& options = {});
+
+// The strong database of a board and goal, and what building it costs.
+struct StrongTable {
+  bool exists = false;      // the board has one (4X3, 4X4, 5X5)
+  std::string database;     // "4X4 standard 8-7"
+  std::size_t bytes = 0;    // in memory, and about the same on disk
+  std::size_t buildbytes = 0;  // the most memory its build takes, the tables included
+  double buildseconds = 0;  // about how long the build takes on the cores this process may use
+  bool ready = false;       // in memory, or its file is in the cache folder (options.cachedir)
+};
+StrongTable StrongTableFor(int ncols, int nrows, int targettype, const Options& options = {});
 
 }  // namespace tilora::optimal
