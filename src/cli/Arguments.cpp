@@ -51,6 +51,7 @@ Options ParseArguments(int argc, const char* const* argv) {
   Case& c = o.single;
   bool havelayout = false, single = false, batch = false, jobs = false;
   bool weighted = false, build = false, nodes = false;  // --weight or --heuristics; --build-databases; --max-nodes
+  bool threads = false, memory = false;                 // --threads; --max-memory
   std::vector<std::string> given;  // the options with a value seen so far
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
@@ -79,7 +80,9 @@ Options ParseArguments(int argc, const char* const* argv) {
     else if (a == "--build-databases") build = true;
     else if (a == "--json") o.json = true, single = true;
     else if (a == "--progress") o.progress = true;
-    else if (a == "--max-memory") o.memorylimit = ParseMegabytes(value());
+    else if (a == "--max-memory") o.memorylimit = ParseMegabytes(value()), memory = true;
+    else if (a == "--threads") o.threads = ParseThreads(value()), threads = true;
+    else if (a == "--strong") o.strong = true;
     else if (a == "--batch") o.batch = value(), batch = true;
     else if (a == "--jobs") o.jobs = ParseJobs(value()), jobs = true;
     // A layout never starts with '-': anything else so written is an option we do not know.
@@ -88,11 +91,15 @@ Options ParseArguments(int argc, const char* const* argv) {
     else c.layouttext = a, havelayout = true;
   }
   if (build) {
-    if (havelayout || batch || jobs || weighted || nodes || o.optimal || o.json)
-      throw BadInput("--build-databases takes only --size, --goal, --max-memory and --progress");
+    if (havelayout || batch || jobs || weighted || nodes || o.optimal || o.json || threads)
+      throw BadInput("--build-databases takes only --size, --goal, --max-memory and --progress (or --strong)");
+    if (o.strong && memory)
+      throw BadInput("--strong builds the strong databases whatever their size: no --max-memory with it");
     o.mode = Options::Mode::kBuildDatabases;
     return o;
   }
+  if (o.strong) throw BadInput("--strong is for --build-databases");
+  if (threads && !o.optimal) throw BadInput("--threads is for --optimal: the weighted search runs on one thread");
   if (o.optimal && weighted) throw BadInput("--weight and --heuristics are for the weighted search, not --optimal");
   if (nodes && !o.optimal) throw BadInput("--max-nodes is for --optimal");
   if (batch) {
@@ -112,6 +119,13 @@ int ParseJobs(std::string_view text) {
   std::int32_t n = 0;
   if (!TryStrToInt(text, n) || n < 0 || n > kMaxJobs)
     throw BadInput("bad number of jobs '" + Quote(text) + "' (0 for one per core, or 1 to " + std::to_string(kMaxJobs) + ")");
+  return n;
+}
+
+int ParseThreads(std::string_view text) {
+  std::int32_t n = 0;
+  if (!TryStrToInt(text, n) || n < 0 || n > kMaxThreads)
+    throw BadInput("bad number of threads '" + Quote(text) + "' (0 for one per core, or 1 to " + std::to_string(kMaxThreads) + ")");
   return n;
 }
 

@@ -24,16 +24,21 @@ struct Options {
   std::string batch;            // kBatch: the file, "-" for standard input
   std::size_t memorylimit = 0;  // 0: the search's own default
   int jobs = 1;                 // kBatch: cases run at once; 0 for one per core
+  int threads = -1;             // with optimal: --threads, 0 for one per core; -1 when not given
+  bool strong = false;          // kBuildDatabases: the strong databases instead
 };
 
-// The most cases a batch runs at once.
+// The most cases a batch runs at once, and the most threads one optimal search runs on.
 inline constexpr int kMaxJobs = 256;
+inline constexpr int kMaxThreads = 256;
 
 // Reads the arguments that follow the program's name (argv[0] is skipped). Throws BadInput.
 // An option with a value may be given once.
 Options ParseArguments(int argc, const char* const* argv);
 // The number of --jobs: 0 to kMaxJobs.
 int ParseJobs(std::string_view text);
+// The number of --threads: 0 to kMaxThreads.
+int ParseThreads(std::string_view text);
 // The node budget of --max-nodes: a positive whole number of at most 18 digits.
 std::uint64_t ParseNodes(std::string_view text);
 

@@ -70,6 +70,7 @@ struct RunSettings {
   bool optimal = false;         // solve optimally (Optimal.h) instead of by the weighted search
   std::uint64_t maxnodes = 0;   // optimal: the node budget, 0 for none
   std::size_t databasememory = 0;  // optimal: the databases' budget, 0 for the default one
+  int threads = 1;                 // optimal: the threads a search runs on, 0 for one per core
 };
 
 // Runs a case on a fresh board. Errors from inside the search (the memory budget among them)

@@ -36,6 +36,7 @@ optimal::Options OptionsFor(const RunSettings& settings) {
   o.stop = &StopRequested();
   o.maxnodes = settings.maxnodes;
   o.maxmemory = settings.databasememory;
+  o.threads = settings.threads;
   o.note = [](const std::string& line) { ErrorLine(line); };
   o.progressinterval = 0.5;
   if (settings.progress) {
@@ -120,7 +121,8 @@ int BuildDatabases(const BuildRequest& request) {
   RunSettings settings;
   settings.databasememory = request.memorylimit;
   settings.progress = request.progress;
-  const optimal::Options o = OptionsFor(settings);
+  optimal::Options o = OptionsFor(settings);
+  o.strong = request.strong;
   bool unsaved = false;  // a database was built that could not be saved: the run has failed
   for (const TBoardSize& size : kBoardSizes) {
     if (request.havesize && (size.cols != request.board.ncols || size.rows != request.board.nrows)) continue;
@@ -128,6 +130,7 @@ int BuildDatabases(const BuildRequest& request) {
       if (request.havegoal ? goal != request.board.targettype : size.rows < 3 && goal == 2) continue;
       const optimal::DatabaseReport r = optimal::PrepareDatabase(size.cols, size.rows, goal, o);
       if (r.how == optimal::DatabaseReport::How::kStopped) return kInterruptedCode;
+      if (r.how == optimal::DatabaseReport::How::kNone) continue;  // no strong database for this board
       unsaved = unsaved || r.unsaved;
       char secs[32];
       std::snprintf(secs, sizeof secs, "%.2f", r.seconds);
@@ -139,7 +142,8 @@ int BuildDatabases(const BuildRequest& request) {
           line += "built in " + std::string(secs) + " s, " + (r.file.empty() ? "kept in memory only" : "saved as " + r.file);
           break;
         case optimal::DatabaseReport::How::kInMemory: line += "ready"; break;
-        case optimal::DatabaseReport::How::kStopped: break;
+        case optimal::DatabaseReport::How::kStopped:
+        case optimal::DatabaseReport::How::kNone: break;
       }
       WriteOut(line + "\n");
     }

@@ -31,6 +31,7 @@ struct BuildRequest {
   Case board;                               // the size and goal asked for
   std::size_t memorylimit = 0;              // the database budget, 0 for the default database
   bool progress = false;
+  bool strong = false;  // the strong databases (boards without one are left out)
 };
 
 // Builds, or loads and checks, the database of each board and goal asked for, with a line per

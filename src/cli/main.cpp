@@ -28,9 +28,11 @@ const char* const kHelp = R"HELP(Usage:
                [--json] [--progress] [--max-memory MB] LAYOUT
   tilora-solve --batch FILE [--jobs N] [--progress] [--max-memory MB]
   tilora-solve --optimal [--size SIZE] [--goal GOAL] [--max-nodes N] [--max-memory MB]
-               [--json] [--progress] LAYOUT
-  tilora-solve --optimal --batch FILE [--jobs N] [--max-nodes N] [--max-memory MB] [--progress]
+               [--threads N] [--json] [--progress] LAYOUT
+  tilora-solve --optimal --batch FILE [--jobs N] [--threads N] [--max-nodes N] [--max-memory MB]
+               [--progress]
   tilora-solve --build-databases [--size SIZE] [--goal GOAL] [--max-memory MB] [--progress]
+  tilora-solve --build-databases --strong [--size SIZE] [--goal GOAL] [--progress]
   tilora-solve --help | --version
 
 Solves a sliding-tile board with the same weighted best-first search as the Tilora window, or
@@ -60,15 +62,28 @@ with --optimal in the fewest moves there are.
   --optimal        find a solution with the fewest moves (IDA* over pattern databases made for
                    the board's goal); --weight and --heuristics do not apply. With --batch the
                    weight and heuristics fields of each line are checked but not used.
-  --max-nodes N    with --optimal: stop after N nodes (exit code 2, reason "budget")
+  --max-nodes N    with --optimal: stop after N nodes (exit code 2, reason "budget"); on
+                   several threads it may run over by up to 1,024 nodes a thread
   --max-memory MB  with --optimal: the largest database that fits in MB megabytes is used (a
                    smaller one searches longer, never finds a longer solution)
+  --threads N      with --optimal: search on N threads, 0 for one per core (the default for a
+                   single case; a batch's cases run on one thread each unless it is given). The
+                   length and the path are the same on any number of threads; "nodes" counts
+                   every thread's, and with more than one it may differ from run to run
   --build-databases  build the pattern databases ahead of their first use, or load and check
                    them: those of SIZE and GOAL, or of every size or goal not given; one line each
+  --strong         with --build-databases: build the strong databases instead (or load and
+                   check them), which 4X3, 4X4 and 5X5 have: 8-3 on 4X3 (10 MB, seconds), 8-7
+                   on 4X4 (275 MiB on disk, about 1.3 GB of memory and 10 core-minutes to build),
+                   6-6-6-6 on 5X5 (243 MiB, about 1.3 GB and 50 core-minutes). They are never
+                   built otherwise; once there, every optimal search whose --max-memory they fit
+                   uses them (about 10 times fewer nodes on 4X4, 6 on 5X5)
 
 Pattern databases are built on first use, on all cores, and kept in $XDG_CACHE_HOME/tilora
 (else ~/.cache/tilora); a file that does not check out is rebuilt. When the folder cannot be
-written the database is kept in memory for the run, and one line on stderr says so.
+written the database is kept in memory for the run, and one line on stderr says so. A strong
+database whose file does not check out is not rebuilt unasked: the search says so on stderr and
+uses the default one until --build-databases --strong builds it again.
 
 Each option with a value may be given once.
 
@@ -110,6 +125,9 @@ int Main(int argc, char** argv) {
   settings.optimal = o.optimal;
   settings.maxnodes = o.maxnodes;
   settings.databasememory = o.memorylimit;
+  // A single case takes every core; a batch's cases spread over --jobs, one thread each, so
+  // that their figures are the same however many run at once.
+  settings.threads = o.threads >= 0 ? o.threads : o.mode == Mode::kBatch ? 1 : 0;
   switch (o.mode) {
     case Mode::kHelp:
       WriteOut(kHelp);
@@ -128,6 +146,7 @@ int Main(int argc, char** argv) {
       request.board = o.single;
       request.memorylimit = o.memorylimit;
       request.progress = o.progress;
+      request.strong = o.strong;
       return tilora::cli::BuildDatabases(request);
     }
     case Mode::kSolve:
