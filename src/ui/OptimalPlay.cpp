@@ -8,6 +8,7 @@
 #include <QRadioButton>
 #include <QThread>
 #include <algorithm>
+#include <cstdio>
 
 #include "Form1.h"
 #include "PlayTabPlaces.h"
@@ -56,6 +57,8 @@ OptimalPlay::OptimalPlay(TForm1& form, PlayerMoves& moves)
   databasebar->setRange(0, 100);
   databasebar->setAccessibleName(QStringLiteral("Building the solver's tables"));
   databasebar->hide();
+  strongbutton = MakePlacedButton(page, "StrongTablesBtn", QString());
+  strongbutton->hide();
   tuning.databasememory = DatabaseMemoryFromEnvironment();
 
   // The worker reports on its own thread; everything it says is handled on the window's, posted
@@ -79,6 +82,13 @@ OptimalPlay::OptimalPlay(TForm1& form, PlayerMoves& moves)
   };
   callbacks.note = [this, post](const std::string& line) { post([this, line] { Note(MemoNote(line)); }); };
   worker_ = std::make_unique<OptimalWorker>(std::move(callbacks), held_);
+  OptimalWorker::Callbacks builds;
+  builds.answer = [this, post](const OptimalAnswer& a) {
+    post([this, a] { form_.Guard([this, &a] { TakeBuilt(a); }); });
+  };
+  builds.progress = [this, post](unsigned, const optimal::Progress& p) { post([this, p] { TakeBuildProgress(p); }); };
+  builds.note = [this, post](const std::string& line) { post([this, line] { Note(MemoNote(line)); }); };
+  builder_ = std::make_unique<OptimalWorker>(std::move(builds), held_);
 
   counting_.SetSingleShot(true);
   counting_.SetInterval(kCountingDelayMs);
@@ -88,6 +98,7 @@ OptimalPlay::OptimalPlay(TForm1& form, PlayerMoves& moves)
 
   QObject::connect(hintbutton, &QPushButton::clicked, this, [this] { form_.Command([this] { Hint(); }); });
   QObject::connect(solvebutton, &QPushButton::clicked, this, [this] { form_.Command([this] { SolveOptimally(); }); });
+  QObject::connect(strongbutton, &QPushButton::clicked, this, [this] { form_.Guard([this] { BuildStrong(); }); });
   // The window's own Cancel stops Solve optimally too (its handler, for Solve it, runs as before).
   QObject::connect(form_.CancelBtn, &QPushButton::clicked, this, [this] { form_.Guard([this] { CancelClicked(); }); });
 
@@ -104,6 +115,7 @@ OptimalPlay::OptimalPlay(TForm1& form, PlayerMoves& moves)
 void OptimalPlay::Deliver() {
   if (!held_) return;
   worker_->RunHeld();
+  builder_->RunHeld();
   std::vector<std::function<void()>> mail;
   {
     const std::lock_guard<std::mutex> hold(inboxlock_);
@@ -113,8 +125,9 @@ void OptimalPlay::Deliver() {
 }
 
 OptimalPlay::~OptimalPlay() {
-  // The worker goes first: nothing it reports may reach a window that is going.
+  // The workers go first: nothing they report may reach a window that is going.
   worker_.reset();
+  builder_.reset();
   if (busy_) QApplication::restoreOverrideCursor();
 }
 
@@ -167,7 +180,9 @@ void OptimalPlay::Ask(OptimalRequest::Kind kind) {
   r.maxnodes = kind == OptimalRequest::Kind::Hint ? tuning.quicknodes : Budget(solving_ == Solve::Searching);
   r.maxmemory = tuning.databasememory;
   r.cachedir = tuning.cachedir;
-  asked_ = Asked{r.id, kind, r.maxnodes};
+  // Solve optimally takes every core; the moves to go and the hints, one.
+  r.threads = kind == OptimalRequest::Kind::Solve && solving_ == Solve::Searching ? 0 : 1;
+  asked_ = Asked{r.id, kind, r.maxnodes, r.threads};
   worker_->Submit(std::move(r));
   if (!known_) counting_.Start();
 }
@@ -223,6 +238,8 @@ void OptimalPlay::TakeProgress(unsigned id, const optimal::Progress& p) {
 
 void OptimalPlay::Closing() {
   worker_->Stop();
+  builder_->Stop();
+  building_.reset();
   asked_.reset();
   wanthint_ = false;
   counting_.Stop();
@@ -303,7 +320,8 @@ void OptimalPlay::SolveOptimally() {
   solving_ = Solve::Searching;
   Refresh();
   if (known_) GoOnSolving();
-  else if (!asked_ || asked_->kind != OptimalRequest::Kind::Solve || asked_->maxnodes != Budget(true)) Ask();
+  else if (!asked_ || asked_->kind != OptimalRequest::Kind::Solve || asked_->maxnodes != Budget(true) || asked_->threads != 0)
+    Ask();
 }
 
 void OptimalPlay::GoOnSolving() {
@@ -442,6 +460,99 @@ void OptimalPlay::Refresh() {
   const PlayEvents& e = form_.events;
   hintbutton->setEnabled(b && !e.Busy() && !Solving() && b->playmode == 0 && form_.PlayModeGrp->ItemIndex() == 0);
   solvebutton->setEnabled(b && !e.Busy(Work::Search));
+  ShowStrong();
+}
+
+void OptimalPlay::BuildStrong() {
+  const TSliderBoard* b = form_.board;
+  if (!b || building_ || form_.Closing()) return;
+  optimal::Options o;
+  o.cachedir = tuning.cachedir;
+  const optimal::StrongTable t = optimal::StrongTableFor(b->ncols, b->nrows, b->targettype, o);
+  if (!t.exists || t.ready) return;
+  OptimalRequest r;
+  r.kind = OptimalRequest::Kind::Build;
+  r.id = ++lastid_;
+  r.problem = optimal::Problem{b->ncols, b->nrows, b->targettype, b->cells};
+  r.cachedir = tuning.cachedir;
+  building_ = Building{b->ncols, b->nrows, b->targettype, t.database, 0};
+  builder_->Submit(std::move(r));
+  ShowStrong();
+}
+
+void OptimalPlay::TakeBuilt(const OptimalAnswer& a) {
+  if (form_.Closing() || !building_) return;
+  const Building built = *building_;
+  building_.reset();
+  ShowStrong();
+  if (!a.error.empty()) {
+    tilora::ShowMessage(a.error);
+    return;
+  }
+  const optimal::DatabaseReport& r = a.report;
+  char secs[32];
+  std::snprintf(secs, sizeof secs, "%.1f", r.seconds);
+  switch (r.how) {
+    case optimal::DatabaseReport::How::kBuilt:
+      Note("Strong table: " + r.database + " built in " + secs + " s" +
+           (r.file.empty() ? ", kept in memory for this run" : ", kept for later runs"));
+      return;
+    case optimal::DatabaseReport::How::kLoaded:
+    case optimal::DatabaseReport::How::kInMemory: Note("Strong table: " + r.database + " is ready"); return;
+    default: return;
+  }
+}
+
+void OptimalPlay::TakeBuildProgress(const optimal::Progress& p) {
+  if (form_.Closing() || !building_ || !p.building) return;
+  building_->percent = std::clamp(static_cast<int>(p.fraction * 100), building_->percent, 100);
+  ShowStrong();
+}
+
+namespace {
+
+QString Size(std::size_t bytes) {
+  const double mib = static_cast<double>(bytes) / (1 << 20);
+  return mib < 100 ? QStringLiteral("%1 MiB").arg(mib, 0, 'f', 1) : QStringLiteral("%1 MiB").arg(static_cast<int>(mib + 0.5));
+}
+
+QString About(double seconds) {
+  if (seconds < 90) return QStringLiteral("%1 s").arg(std::max(1, static_cast<int>(seconds + 0.5)));
+  return QStringLiteral("%1 min").arg(static_cast<int>(seconds / 60 + 0.5));
+}
+
+}  // namespace
+
+void OptimalPlay::ShowStrong() {
+  const TSliderBoard* b = form_.board;
+  optimal::Options o;
+  o.cachedir = tuning.cachedir;
+  const optimal::StrongTable t = b ? optimal::StrongTableFor(b->ncols, b->nrows, b->targettype, o) : optimal::StrongTable{};
+  if (!t.exists) {
+    strongbutton->hide();
+    return;
+  }
+  const QString name = QString::fromStdString(t.database);
+  const bool mine = building_ && building_->ncols == b->ncols && building_->nrows == b->nrows && building_->targettype == b->targettype;
+  QString text, tip;
+  if (mine) {
+    text = QStringLiteral("Strong table: %1%").arg(building_->percent);
+    tip = QStringLiteral("Building the %1 pattern database; it is kept for later runs").arg(name);
+  } else if (t.ready) {
+    text = QStringLiteral("Strong table: ready");
+    tip = QStringLiteral("The %1 pattern database is there: Solve optimally, the moves to go and Hint use it").arg(name);
+  } else {
+    text = QStringLiteral("Strong table: %1, %2").arg(Size(t.bytes), About(t.buildseconds));
+    tip = QStringLiteral("Build the %1 pattern database once, for optimal answers with far fewer nodes: %2 on disk, "
+                         "about %3 of memory and %4 on this computer's cores while it is built")
+              .arg(name, Size(t.bytes), Size(t.buildbytes), About(t.buildseconds));
+    if (building_) tip += QStringLiteral(" (once the %1 one is built)").arg(QString::fromStdString(building_->database));
+  }
+  if (strongbutton->text() != text) strongbutton->setText(text);
+  strongbutton->setToolTip(tip);
+  strongbutton->setAccessibleName(text);
+  strongbutton->setEnabled(!building_ && !t.ready && !form_.Closing());
+  strongbutton->show();
 }
 
 }  // namespace tilora::ui

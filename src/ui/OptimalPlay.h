@@ -11,7 +11,14 @@
 //
 // Solve optimally greys the window's controls as Solve it does, shows Cancel, which stops it,
 // plays the solution found as Solve it plays its own (so Replay replays it), writes one line to
-// the memo and marks the game helped. The board is its own meanwhile: a player's move waits.
+// the memo and marks the game helped. The board is its own meanwhile: a player's move waits. Its
+// search runs on every core, a little below the window's priority; the moves to go and the
+// hints search on one.
+//
+// The strong table button, on the boards that have a strong database (4X3, 4X4, 5X5), says what
+// building it costs, builds it on a worker of its own (the board may change meanwhile), shows
+// how far it has got, and says "ready" once the database is there; from then on every answer
+// uses it. One is built at a time.
 #pragma once
 
 #include <QObject>
@@ -67,6 +74,8 @@ class OptimalPlay : public QObject {
   bool Solving() const { return solving_ != Solve::None; }
   // The answer for the board as it is has come (or was not needed): no request is under way.
   bool Answered() const { return !asked_.has_value(); }
+  // The threads the request under way searches on: 0 for every core, 1; -1 when none is.
+  int SearchThreads() const { return asked_ ? asked_->threads : -1; }
   // On a test's clock that holds workers: runs the request waiting to its end and hands over
   // everything the worker said meanwhile. Does nothing otherwise (answers come by themselves).
   void Deliver();
@@ -75,6 +84,7 @@ class OptimalPlay : public QObject {
   QPushButton* hintbutton = nullptr;
   QPushButton* solvebutton = nullptr;
   QProgressBar* databasebar = nullptr;
+  QPushButton* strongbutton = nullptr;
 
  Q_SIGNALS:
   // The moves to go of the board as it is (`cells`): its optimal length, or a lower bound of it
@@ -88,6 +98,13 @@ class OptimalPlay : public QObject {
     unsigned id = 0;
     OptimalRequest::Kind kind = OptimalRequest::Kind::Solve;
     std::uint64_t maxnodes = 0;
+    int threads = 1;
+  };
+  // The strong database being built, and how far it has got.
+  struct Building {
+    int ncols = 0, nrows = 0, targettype = 0;
+    std::string database;
+    int percent = 0;
   };
 
   void Changed();
@@ -106,6 +123,11 @@ class OptimalPlay : public QObject {
   void EndSolve(const std::string& line = {});
   void CancelClicked();
 
+  void BuildStrong();
+  void TakeBuilt(const OptimalAnswer& answer);
+  void TakeBuildProgress(const optimal::Progress& progress);
+  void ShowStrong();
+
   void ShowDistance();
   void ShowLine(const QString& text);
   void HideBar();
@@ -117,6 +139,8 @@ class OptimalPlay : public QObject {
   TForm1& form_;
   PlayerMoves& moves_;
   std::unique_ptr<OptimalWorker> worker_;
+  std::unique_ptr<OptimalWorker> builder_;  // the strong databases'
+  std::optional<Building> building_;
   bool held_ = false;
   std::mutex inboxlock_;
   std::vector<std::function<void()>> inbox_;

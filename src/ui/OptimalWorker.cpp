@@ -97,12 +97,17 @@ OptimalAnswer OptimalWorker::Answer(const OptimalRequest& request) {
   o.maxnodes = request.maxnodes;
   o.maxmemory = request.maxmemory;
   o.cachedir = request.cachedir;
+  o.threads = request.threads;
   const unsigned id = request.id;
   if (callbacks_.progress) o.progress = [this, id](const optimal::Progress& p) { callbacks_.progress(id, p); };
   o.note = callbacks_.note;
   try {
-    if (request.kind == OptimalRequest::Kind::Hint) a.hint = optimal::GetHint(request.problem, o);
-    else a.solution = optimal::SolveOptimal(request.problem, o);
+    const optimal::Problem& pr = request.problem;
+    if (request.kind == OptimalRequest::Kind::Hint) a.hint = optimal::GetHint(pr, o);
+    else if (request.kind == OptimalRequest::Kind::Build) {
+      o.strong = true;
+      a.report = optimal::PrepareDatabase(pr.ncols, pr.nrows, pr.targettype, o);
+    } else a.solution = optimal::SolveOptimal(pr, o);
   } catch (const std::bad_alloc&) {
     a.error = "Not enough memory for the optimal solver's tables";
   } catch (const std::exception& e) {

@@ -3,7 +3,8 @@
 // newest: a new request stops the one under way and takes the place of one still waiting, so a
 // board that changes faster than answers come never costs more than one search. Answers, progress
 // and notes are handed to callbacks on the worker's thread (the window posts them on to its own);
-// a request that was stopped gives no answer.
+// a request that was stopped gives no answer. The thread, and the threads a search of all cores
+// adds (which take its priority), run a little below the window's.
 #pragma once
 
 #include <atomic>
@@ -24,6 +25,7 @@ struct OptimalRequest {
   enum class Kind {
     Solve,  // an optimal solution: its length is the moves to go, its first move a hint
     Hint,   // a hint from a bounded search that need not be optimal (5X5)
+    Build,  // the board's strong database, loaded or built (the problem's cells play no part)
   };
   Kind kind = Kind::Solve;
   unsigned id = 0;  // the caller's number for it, given back with the answer
@@ -31,6 +33,7 @@ struct OptimalRequest {
   std::uint64_t maxnodes = 0;  // 0: no node budget
   std::size_t maxmemory = 0;   // bytes the databases may take; 0: the default database
   std::optional<std::string> cachedir;  // unset: the user's cache folder
+  int threads = 1;             // Kind::Solve: the threads the search runs on, 0 for every core
 };
 
 struct OptimalAnswer {
@@ -38,6 +41,7 @@ struct OptimalAnswer {
   unsigned id = 0;
   optimal::Solution solution;  // Kind::Solve
   optimal::Hint hint;          // Kind::Hint
+  optimal::DatabaseReport report;  // Kind::Build
   std::string error;           // the request ended with this error; "" when it did not
 };
 

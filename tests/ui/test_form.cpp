@@ -473,6 +473,7 @@ class FormTest : public QObject {
                                       c.scaling->box,
                                       c.optimal->hintbutton,
                                       c.optimal->solvebutton,
+                                      c.optimal->strongbutton,
                                       f->fstoptim->tabBar(),
                                       f->Memo1,
                                       f->MoveEdt,

@@ -304,6 +304,53 @@ class OptimalPlayTest : public QObject {
     QCOMPARE(kit.platform->messages, std::vector<std::string>{"Replay complete"});
   }
 
+  // The moves to go search on one thread; Solve optimally, once clicked, on every core.
+  void solveOptimallySearchesOnEveryCore() {
+    Take(kFar4x4);
+    QVERIFY(!Opt().Answered());
+    QCOMPARE(Opt().SearchThreads(), 1);
+    kit.Click(Opt().solvebutton);
+    QVERIFY(Opt().Solving());
+    QCOMPARE(Opt().SearchThreads(), 0);
+    kit.Click(kit.form->CancelBtn);
+    QVERIFY(!Opt().Solving());
+    QCOMPARE(Opt().SearchThreads(), 1);  // the line is counted again, on one thread
+  }
+
+  // The strong table button: on the boards that have one, what building it costs; none on the
+  // others. No test here builds one (tests/ui/test_optimal_database.cpp does, on 4X3).
+  void theStrongTableButtonSaysWhatItCosts_data() {
+    QTest::addColumn<int>("size");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("2X2") << 0 << QString();
+    QTest::newRow("3X3") << 1 << QString();
+    QTest::newRow("4X4") << 2 << QStringLiteral("Strong table: 275 MiB, ");
+    QTest::newRow("5X5") << 3 << QStringLiteral("Strong table: 243 MiB, ");
+    QTest::newRow("4X2") << 4 << QString();
+    QTest::newRow("4X3") << 5 << QStringLiteral("Strong table: 9.5 MiB, ");
+  }
+  void theStrongTableButtonSaysWhatItCosts() {
+    QFETCH(int, size);
+    QFETCH(QString, text);
+    kit.Choose(kit.form->SizeGrp, size);
+    QPushButton* b = Opt().strongbutton;
+    QCOMPARE(b->isHidden(), text.isEmpty());
+    if (text.isEmpty()) return;
+    QVERIFY2(b->text().startsWith(text), qPrintable(b->text()));
+    QVERIFY(b->text().contains(QRegularExpression(QStringLiteral(", \\d+ (s|min)$"))));
+    QVERIFY(b->isEnabled());
+    QVERIFY2(b->toolTip().contains(QStringLiteral("pattern database once")), qPrintable(b->toolTip()));
+    QVERIFY(b->toolTip().contains(QStringLiteral("of memory")));
+    QCOMPARE(b->accessibleName(), b->text());
+    // Whole on the button at the window's font.
+    QVERIFY(b->fontMetrics().horizontalAdvance(b->text()) + 12 <= b->width());
+    for (int goal = 1; goal < 3; ++goal) {
+      kit.Choose(kit.form->TargetRgrp, goal);
+      QVERIFY(!b->isHidden());
+      QVERIFY(b->text().startsWith(text));
+    }
+  }
+
   void whileSolvingAndCancel() {
     TForm1* f = kit.form.get();
     Take(kFar4x4);
