@@ -124,6 +124,9 @@ int BuildDatabases(const BuildRequest& request) {
   optimal::Options o = OptionsFor(settings);
   o.strong = request.strong;
   bool unsaved = false;  // a database was built that could not be saved: the run has failed
+  if (request.strong && request.havesize &&
+      !optimal::StrongTableFor(request.board.ncols, request.board.nrows, request.havegoal ? request.board.targettype : 0).exists)
+    throw BadInput("no strong database for " + request.board.sizetext + ": 4X3, 4X4 and 5X5 have one");
   for (const TBoardSize& size : kBoardSizes) {
     if (request.havesize && (size.cols != request.board.ncols || size.rows != request.board.nrows)) continue;
     for (int goal = 0; goal < 3; ++goal) {

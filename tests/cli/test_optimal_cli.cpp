@@ -251,6 +251,15 @@ TEST(CliOptimal, BadInputsNameTheProblem) {
       {{"--build-databases", kKorf1}, "--build-databases takes only --size, --goal, --max-memory and --progress"},
       {{"--build-databases", "--optimal"}, "--build-databases takes only"},
       {{"--build-databases", "--size", "6X6"}, "unknown size '6X6'"},
+      {{"--threads", "2", kKorf1}, "--threads is for --optimal"},
+      {{"--optimal", "--threads", "-1", kKorf1}, "bad number of threads '-1' (0 for one per core, or 1 to 256)"},
+      {{"--optimal", "--threads", "257", kKorf1}, "bad number of threads '257'"},
+      {{"--optimal", "--threads", "two", kKorf1}, "bad number of threads 'two'"},
+      {{"--optimal", "--threads", "1", "--threads", "2", kKorf1}, "option --threads given more than once"},
+      {{"--optimal", "--strong", kKorf1}, "--strong is for --build-databases"},
+      {{"--build-databases", "--threads", "2"}, "--build-databases takes only"},
+      {{"--build-databases", "--strong", "--max-memory", "300"}, "no --max-memory with it"},
+      {{"--build-databases", "--strong", "--size", "3X3"}, "no strong database for 3X3: 4X3, 4X4 and 5X5 have one"},
   };
   for (const auto& row : rows) {
     const Ran r = Solve(row.args, Cache("bad"));
@@ -518,6 +527,48 @@ TEST(CliOptimal, CtrlCStopsASearchABuildAndABatch) {
   EXPECT_EQ(lines[0].rfind("{\"case\":1,\"solved\":true", 0), 0u);
   EXPECT_EQ(batch.out.back(), '\n');
   std::remove(tsv.c_str());
+}
+
+// Any number of threads: the path of one thread; --threads 1 is the search as it always was.
+TEST(CliOptimal, ThreadsGiveOneThreadsPath) {
+  const std::string cache = Cache("threads");
+  const std::string board = "(2,6,3,4,1,0,7,8,5,10,11,12,9,13,14,15)";
+  std::string path;
+  for (const char* threads : {"1", "3", "0"}) {
+    const Ran r = Solve({"--optimal", "--json", "--threads", threads, "--max-memory", "1", board}, cache);
+    EXPECT_EQ(r.code, 0) << r.err;
+    const auto at = r.out.find("\"path\":\"");
+    ASSERT_NE(at, std::string::npos) << r.out;
+    const std::string p = r.out.substr(at, r.out.find(',', at) - at);
+    if (path.empty()) path = p;
+    EXPECT_EQ(p, path) << threads << " threads";
+  }
+}
+
+// 4X3's strong database: built only by --build-databases --strong (every goal's without --goal),
+// then loaded; --optimal uses it from then on, with the same length.
+TEST(CliOptimalHeavy, BuildDatabasesStrongBuildsThemAndTheSearchUsesThem) {
+  const std::string cache = Cache("strong");
+  const std::string board = "(5,1,2,3,9,6,7,4,10,11,0,8)";
+  const Ran plain = Solve({"--optimal", "--json", "--size", "4X3", board}, cache);
+  EXPECT_FALSE(fs::exists(cache + "/tilora/4x3-standard-8-3.tpdb"));
+  const Ran first = Solve({"--build-databases", "--strong", "--size", "4X3", "--goal", "standard"}, cache);
+  EXPECT_EQ(first.code, 0) << first.err;
+  EXPECT_EQ(first.out.rfind("4X3 standard 8-3: 9,979,860 bytes, built in ", 0), 0u) << first.out;
+  EXPECT_NE(first.out.find(" s, saved as " + cache + "/tilora/4x3-standard-8-3.tpdb\n"), std::string::npos) << first.out;
+  const Ran again = Solve({"--build-databases", "--strong", "--size", "4X3", "--goal", "standard"}, cache);
+  EXPECT_EQ(again.out.rfind("4X3 standard 8-3: 9,979,860 bytes, loaded from " + cache + "/tilora/4x3-standard-8-3.tpdb in ", 0), 0u)
+      << again.out;
+  const Ran strong = Solve({"--optimal", "--json", "--size", "4X3", board}, cache);
+  EXPECT_EQ(strong.code, 0) << strong.err;
+  const auto length = [](const std::string& out) { return out.substr(out.find("\"solutionlength\":"), 22); };
+  EXPECT_EQ(length(strong.out), length(plain.out));
+  // Without --goal, every goal's; 4X4's and 5X5's are left to the benchmark.
+  const Ran all = Solve({"--build-databases", "--strong", "--size", "4X3"}, cache);
+  const auto lines = Lines(all.out);
+  ASSERT_EQ(lines.size(), 3u) << all.out;
+  EXPECT_EQ(lines[0].rfind("4X3 standard 8-3: 9,979,860 bytes, loaded from ", 0), 0u) << lines[0];
+  EXPECT_EQ(lines[2].rfind("4X3 spiral 8-3: 9,979,860 bytes, built in ", 0), 0u) << lines[2];
 }
 
 TEST(CliOptimalHeavy, KorfsFirstInstanceInFiftySevenMoves) {
