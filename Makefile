@@ -50,9 +50,12 @@ bench: build
 	./$(BUILD)/bench/tilora-korf --weights 100,50 --heuristics none,all
 
 # The optimal solver: Korf's 100 on one core (databases built apart, in a private folder), the
-# Manhattan IDA* beside it on the first 10, random 3X3 and 4X3 sets, 4X4 moves to go, database sizes.
+# Manhattan IDA* beside it on the first 10, random 3X3 and 4X3 sets, 4X4 moves to go, database sizes;
+# then the strong databases (built there too: some minutes, 1.3 GB) and every core: Korf 1-10,
+# Korf's 100 with the 8-7 table on one core and on all, Korf 82 on one and on all, and 5X5 boards
+# 400 random moves out.
 bench-optimal: build
-	./$(BUILD)/bench/tilora-bench-optimal --databases
+	./$(BUILD)/bench/tilora-bench-optimal --databases --strong
 
 # A long search in the real window (offscreen) beside tilora-solve: speed ratio and input delay;
 # then the moves to go of 4X4 boards scrambled by 100 moves: time to the count and input delay.

@@ -2,10 +2,12 @@
 // The optimal solver on the standard sets, on one core (databases built on all cores, timed
 // apart): Korf's 100 with every length checked against the table, the plain Manhattan IDA*
 // beside it on the first instances, sets of random 3X3 and 4X3 positions checked against that
-// baseline, "moves to go" on 100-move 4X4 scrambles, and the size of every database.
+// baseline, "moves to go" on 100-move 4X4 scrambles, and the size of every database. With
+// --strong, then the strong databases and the search on every core (StrongRuns.h).
 //
 //   tilora-bench-optimal [--first N] [--baseline N] [--sets N] [--scrambles N] [--partition NAME]
 //                        [--cache DIR] [--databases] [--data FILE]
+//                        [--strong] [--repeat N] [--five N] [--five-seconds S]
 // By default the databases are built afresh in a private temporary folder, so the build is
 // timed; --cache DIR reads and keeps them there instead.
 #include <unistd.h>
@@ -21,6 +23,7 @@
 
 #include "KorfSet.h"
 #include "ManhattanIda.h"
+#include "StrongRuns.h"
 #include "optimal/Databases.h"
 #include "optimal/Optimal.h"
 #include "optimal/Parallel.h"
@@ -98,17 +101,23 @@ bool RandomSet(int ncols, int nrows, int count, const Options& o) {
 
 int main(int argc, char** argv) {
   int first = 100, baseline = 10, sets = 1000, scrambles = 101;
-  bool databases = false;
+  bool databases = false, strong = false;
+  tilora::bench::StrongRunSettings runs;
   std::string partition, cache, data = TILORA_KORF_DATA;
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
     if (a == "--help" || a == "-h") {
       std::printf("usage: tilora-bench-optimal [--first N] [--baseline N] [--sets N] [--scrambles N] "
-                  "[--partition NAME] [--cache DIR] [--databases] [--data FILE]\n");
+                  "[--partition NAME] [--cache DIR] [--databases] [--data FILE] [--strong] [--repeat N] [--five N] "
+                  "[--five-seconds S]\n");
       return 0;
     }
     if (a == "--databases") {
       databases = true;
+      continue;
+    }
+    if (a == "--strong") {
+      strong = true;
       continue;
     }
     if (i + 1 >= argc) {
@@ -123,6 +132,9 @@ int main(int argc, char** argv) {
     else if (a == "--partition") partition = v;
     else if (a == "--cache") cache = v;
     else if (a == "--data") data = v;
+    else if (a == "--repeat") runs.repeat = std::max(1, static_cast<int>(Number(v, "--repeat")));
+    else if (a == "--five") runs.fiveboards = static_cast<int>(Number(v, "--five"));
+    else if (a == "--five-seconds") runs.fiveseconds = static_cast<double>(Number(v, "--five-seconds"));
     else {
       std::fprintf(stderr, "unknown option %s\n", a.c_str());
       return 2;
@@ -264,6 +276,12 @@ int main(int argc, char** argv) {
         std::printf("\n");
         std::fflush(stdout);
       }
+  }
+
+  if (strong) {
+    runs.cache = cache;
+    runs.data = data;
+    ok = tilora::bench::RunStrongAndThreads(runs) && ok;
   }
 
   if (!temp.empty()) std::filesystem::remove_all(temp);
