@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "optimal/PatternBuild.h"
 
+#include <algorithm>
 #include <atomic>
 #include <bit>
 #include <cstdlib>
@@ -50,6 +51,12 @@ class GroupBuilder {
         if (p.step[c][m] >= 0) around_[c] |= 1u << p.step[c][m];
     }
     total_ = PlacementCount(n_, k_);
+    // A dense rank's digit i counts for the placements of the cells after it.
+    std::uint64_t w = 1;
+    for (int i = k_ - 1; i >= 0; --i) {
+      weight_[i] = w;
+      w *= static_cast<std::uint64_t>(n_ - i);
+    }
   }
 
   bool Run(const std::function<bool(double)>& watch) {
@@ -135,6 +142,9 @@ class GroupBuilder {
       }
       int count = 0;
       int s = 0;
+      std::int8_t slotat[kMaxCells];  // the slot of the group's tile on each cell, -1 for none
+      std::fill(slotat, slotat + n_, static_cast<std::int8_t>(-1));
+      for (int i = 0; i < k_; ++i) slotat[pos[i]] = static_cast<std::int8_t>(i);
       for (std::uint32_t cells = free; cells != 0; cells &= cells - 1, ++s) {
         if ((frontier >> (2 * s) & 1) == 0) continue;
         const std::uint32_t region = Flood(cells & (~cells + 1u), free);
@@ -142,13 +152,21 @@ class GroupBuilder {
           const int from = pos[i];
           for (std::uint32_t to = around_[from] & region; to != 0; to &= to - 1) {
             const int cell = std::countr_zero(to);
-            pos[i] = static_cast<std::uint8_t>(cell);
-            const std::uint64_t r2 = RankPlacement(pos, n_, k_);
+            // The rank after the move: tile i's digit moves by the cells it passes that no
+            // earlier tile holds, and each later tile on a passed cell counts one more or less.
+            const int lo = std::min(from, cell), hi = std::max(from, cell);
+            std::uint64_t delta = static_cast<std::uint64_t>(hi - lo) * weight_[i];
+            for (int x = lo + 1; x < hi; ++x) {
+              const int j = slotat[x];
+              if (j < 0) continue;
+              if (j < i) delta -= weight_[i];
+              else delta += weight_[j];
+            }
+            const std::uint64_t r2 = cell > from ? r + delta : r - delta;
             const std::uint32_t free2 = (free & ~(1u << cell)) | (1u << from);
             children[count++] = {r2, 2 * Slot(Flood(1u << from, free2), free2)};
             __builtin_prefetch(words_ + r2);
           }
-          pos[i] = static_cast<std::uint8_t>(from);
         }
       }
       // Expanded: the label `now` becomes kClosed (10 -> 01 or 11 -> 01) in every slot of it.
@@ -172,6 +190,7 @@ class GroupBuilder {
   std::uint32_t full_ = 0, firstcol_ = 0, lastcol_ = 0;
   std::uint32_t around_[kMaxCells] = {};
   std::uint64_t total_ = 0;
+  std::uint64_t weight_[kMaxGroup] = {};
   Word* words_ = nullptr;
   std::atomic<std::uint64_t> reached_{0};
   std::atomic<bool> excess_{false};
