@@ -18,12 +18,16 @@
 //
 // Costs, measured on a 15-core machine (make bench-optimal): the 4X3 database takes 1.5 MiB and
 // 0.4 s to build, the 4X4 one 16 MiB and about 4 s, the 5X5 one 19 MiB and about 10 s; loading
-// one from its file takes milliseconds. The strong ones: see StrongTable. An answer takes microseconds on 2X2, 4X2 and 3X3, at
+// one from its file takes milliseconds. The strong ones: 4X3's 10 MB and a second; 4X4's 8-7
+// 275 MiB, 5X5's 6-6-6-6 243 MiB, each about 45 s on 15 cores (10 core-minutes) and 1.3 GB while
+// it is built, about a quarter of a second to load. An answer takes microseconds on 2X2, 4X2 and 3X3, at
 // most a few milliseconds on 4X3, mostly milliseconds on 4X4 (up to about 2 s on the hardest),
 // and about 0.15 s for MovesToGo on 5X5.
 //
 // Threads. Every function may be called from any thread, several at once; each call works on
-// its own copy of the problem. A database is built or loaded once per process and then shared
+// its own copy of the problem. SolveOptimal's search runs on Options::threads threads (kept
+// between calls, at the priority of the thread that first needed them); the others on the
+// calling thread. A database is built or loaded once per process and then shared
 // read-only; a second thread asking for one that is being built waits for it (and reports the
 // build's progress). The callbacks run on the calling thread. A call stops within a few
 // milliseconds of `stop` being set (the search polls it every 1024 nodes, a wait for a database
