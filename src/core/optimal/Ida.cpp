@@ -499,9 +499,12 @@ class Engine {
 
 // A bound's search that should take less than this is not worth splitting: it runs on the
 // calling thread.
-constexpr double kSplitSeconds = 0.0001;
-// Units wanted per thread: enough that a thread with a large one is not waited for long.
-constexpr std::uint64_t kUnitsPerThread = 64;
+constexpr double kSplitSeconds = 0.0005;
+// Units wanted per thread: enough that a thread with a large one is not waited for long, few
+// enough that making them (on the calling thread alone) stays a small part of the bound's work;
+// more for a bound's search expected to take longer than kLargeSeconds.
+constexpr std::uint64_t kUnitsPerThread = 16, kUnitsPerThreadLarge = 64;
+constexpr double kLargeSeconds = 0.02;
 // How far the units may lie below the start.
 constexpr int kMaxUnitDepth = 40;
 
@@ -547,7 +550,7 @@ class Split {
       seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
       before = last;
       last = shared_.nodes.load() - at;
-      depth = CutDepth(bound);
+      depth = CutDepth(bound, seconds * growth > kLargeSeconds ? kUnitsPerThreadLarge : kUnitsPerThread);
       if (o.found) {
         r.end = IdaResult::End::kFound;
         r.path = o.path;
@@ -596,11 +599,11 @@ class Split {
   // The shallowest depth at which the last bound's search expanded enough configurations to
   // make units of, else the one where it expanded most if that gives each thread a few; 0 when
   // it had too few anywhere.
-  int CutDepth(int bound) const {
+  int CutDepth(int bound, std::uint64_t perthread) const {
     const auto threads = static_cast<std::uint64_t>(threads_);
     int most = 0;
     for (int g = 1; g <= kMaxUnitDepth && g < bound; ++g) {
-      if (depthnodes_[g] >= kUnitsPerThread * threads) return g;
+      if (depthnodes_[g] >= perthread * threads) return g;
       if (depthnodes_[g] > depthnodes_[most]) most = g;
     }
     return depthnodes_[most] >= 4 * threads ? most : 0;
