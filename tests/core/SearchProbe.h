@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "solver/PackedSearch.h"
@@ -63,6 +64,18 @@ struct TSearchProbe {
     if (!r || r->open == kNoNode) return std::nullopt;
     return s.nodes_[r->open].Fval(s.weight_);
   }
+  // Every open node, found through the configuration table: its f-value and its cells.
+  std::vector<std::pair<std::int64_t, TBoardRecs>> OpenNodes() const {
+    std::vector<std::pair<std::int64_t, TBoardRecs>> open;
+    s.table_.ForEach([&](const auto& r) {
+      if (r.open == kNoNode) return;
+      std::uint8_t cells[TEvaluator::kMaxCells];
+      Codec::Unpack(r.key, s.n_, cells);
+      open.emplace_back(s.nodes_[r.open].Fval(s.weight_), TBoardRecs(cells, cells + s.n_));
+    });
+    return open;
+  }
+
   // The f-values of the configuration's entries in the closed set, oldest first.
   std::vector<std::int64_t> ExpandedFvals(const TBoardRecs& cells) const {
     std::vector<std::int64_t> f;

@@ -42,6 +42,8 @@ struct TStatsrec {
 using TNotifyEvent = std::function<void(SliderCore& sender)>;
 // A search's progress report (solver/Search.h).
 using TSearchProgress = std::function<void(const TSearch& search)>;
+// Drives a search in place of its Run(), for a caller that watches it (solver/Search.h).
+using TSearchDriver = std::function<void(TSearch& search)>;
 // Raised after a move: tile slid from fromcell into tocell, the blank's old cell.
 using TMovedEvent = std::function<void(SliderCore& sender, int tile, int fromcell, int tocell)>;
 
@@ -121,8 +123,9 @@ class SliderCore {
   // an error ends it). progress, when set, runs at each report and at the goal, after stats has
   // the figures. The search's nodes and tables are released before it returns. The goal must be
   // the one MakeTarget builds (goalcell follows from it); std::invalid_argument for a goal or a
-  // configuration that is not a permutation of the board's tiles.
-  TSearchResult Search(const TBoardRecs& goal, const TSearchProgress& progress = {});
+  // configuration that is not a permutation of the board's tiles. drive, when set, is handed the
+  // search before it runs (to step it, say); what it leaves of the search then runs to its end.
+  TSearchResult Search(const TBoardRecs& goal, const TSearchProgress& progress = {}, const TSearchDriver& drive = {});
   // Search, reporting through OnStats; when it finds a solution and OnStats is set, plays it
   // (PlaySolution) and raises OnStats once more. True when a solution was found.
   bool Solve(const TBoardRecs& goal);

@@ -190,23 +190,25 @@ int TEvaluator::FindTile(const std::uint8_t* c, std::uint8_t tile) const {
   return 0;
 }
 
-std::int32_t TEvaluator::Extra(const std::uint8_t* c, std::int32_t dist) const {
-  std::int32_t extra = 0;
+std::int32_t TEvaluator::Extra(const std::uint8_t* c, std::int32_t dist) const { return Penalties(c, dist).Sum(); }
+
+TEvaluator::TPenalties TEvaluator::Penalties(const std::uint8_t* c, std::int32_t dist) const {
+  TPenalties p;
   const int n = n_;
-  if (corner_ && ncols_ > 3 && dist > 0 && blanklast_) extra += Corners([c](int i) { return c[i]; });
+  if (corner_ && ncols_ > 3 && dist > 0 && blanklast_) p.corner = Corners([c](int i) { return c[i]; });
   if (lastmoves_ && dist > 0 && blanklast_) {
     const int l = FindTile(c, target_[n - 2]);
     const int a = FindTile(c, target_[n - 1 - ncols_]);
     // The row of the first tile is compared with ncols - 1 and the column of the second with
     // nrows - 1; on the wide boards that makes the first test always pass.
-    if (rowof_[l] != ncols_ - 1 && colof_[a] != nrows_ - 1) extra += 2;
+    if (rowof_[l] != ncols_ - 1 && colof_[a] != nrows_ - 1) p.lastmoves = 2;
   }
   if (linear_) {
     std::uint16_t rowcode[5], colcode[5];
     LineCodes(c, rowcode, colcode);
-    extra += LinearOfCodes(rowcode, colcode);
+    p.linear = LinearOfCodes(rowcode, colcode);
   }
-  return extra;
+  return p;
 }
 
 }  // namespace tilora

@@ -32,6 +32,12 @@ class TEvaluator {
   }
   // The penalty of Corner Tiles, Last Moves and Linear Conflict, as far as they are switched on.
   std::int32_t Extra(const std::uint8_t* cells, std::int32_t dist) const;
+  // The same penalty heuristic by heuristic (0 for one switched off); Extra is their sum.
+  struct TPenalties {
+    std::int32_t corner = 0, lastmoves = 0, linear = 0;
+    std::int32_t Sum() const { return corner + lastmoves + linear; }
+  };
+  TPenalties Penalties(const std::uint8_t* cells, std::int32_t dist) const;
 
   // A configuration prepared for the evaluation of its successors: its cells, where each tile
   // stands, and the Linear Conflict figures of its rows and columns.

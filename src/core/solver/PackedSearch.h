@@ -13,8 +13,10 @@
 #include <cstddef>
 #include <cstdint>
 #include <exception>
+#include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "board/Rules.h"
 #include "board/SliderCore.h"
@@ -99,6 +101,15 @@ class TPackedSearch final : public TSearch {
     return Iterate();
   }
 
+  bool RunToNextFval() override {
+    const detail::RunningScope running(this);
+    const bool before = taken_.node != kNoNode;
+    const std::int64_t f = before ? nodes_[taken_.node].Fval(weight_) : 0;
+    while (Iterate())
+      if (!before || nodes_[taken_.node].Fval(weight_) != f) return true;
+    return false;
+  }
+
   TSearchStatus Status() const override { return status_; }
   const TStatsrec& Figures() const override { return figures_; }
   TSearchResult Result() const override { return TSearchResult{status_, path_, figures_, budget_.peak()}; }
@@ -106,6 +117,36 @@ class TPackedSearch final : public TSearch {
   int OpenCount() const override { return open_; }
   std::int64_t ExpandedCount() const override { return static_cast<std::int64_t>(expanded_); }
   bool Growing() const override { return table_.growing(); }
+
+  std::optional<TTakenNode> Taken() const override {
+    if (taken_.node == kNoNode) return std::nullopt;
+    TTakenNode t;
+    t.node = View(taken_.key, nodes_[taken_.node]);
+    t.goal = status_ == TSearchStatus::kSolved;
+    t.loop = figures_.loops;
+    t.open = taken_.open;
+    t.closed = taken_.closed;
+    return t;
+  }
+
+  std::vector<TNodeView> BestOpen(int k) const override {
+    std::vector<TNodeView> best;
+    if (k <= 0) return best;
+    // Entries of replaced or taken nodes are passed over, and so is the second of two equal
+    // entries (a configuration reopened at an f-value it had before), which come together.
+    bool any = false;
+    typename Heap::Entry last{};
+    heap_.VisitInOrder([&](const typename Heap::Entry& e) {
+      if (any && e.fval == last.fval && e.key == last.key) return true;
+      const Record* r = table_.Find(e.key);
+      if (!r || r->open == kNoNode || nodes_[r->open].Fval(weight_) != e.fval) return true;
+      best.push_back(View(e.key, nodes_[r->open]));
+      any = true;
+      last = e;
+      return static_cast<int>(best.size()) < k;
+    });
+    return best;
+  }
 
  private:
   template <class>
@@ -135,6 +176,7 @@ class TPackedSearch final : public TSearch {
     const std::uint32_t ni = rec->open;
     rec->open = kNoNode;
     --open_;
+    taken_ = Taking{key, ni, open_, expanded_};
     // The record of the entry that comes first next is requested now; the expansion hides
     // its miss.
     if (heap_.size() > 0) table_.Prefetch(heap_.top().key);
@@ -286,6 +328,25 @@ class TPackedSearch final : public TSearch {
     });
   }
 
+  // A node of the configuration as a watcher sees it, its penalties worked out again.
+  TNodeView View(Key key, const TSearchNode& nd) const {
+    TNodeView v;
+    std::uint8_t cells[TEvaluator::kMaxCells];
+    Codec::Unpack(key, n_, cells);
+    v.cells.assign(cells, cells + n_);
+    v.depth = nd.depth;
+    v.move = static_cast<char>(nd.move);
+    v.dist = nd.dist;
+    const TEvaluator::TPenalties p = eval_.Penalties(cells, nd.dist);
+    v.corner = p.corner;
+    v.lastmoves = p.lastmoves;
+    v.linear = p.linear;
+    v.extra = nd.h - nd.dist;
+    v.fval = nd.Fval(weight_);
+    v.pathcost = nd.pathcost;
+    return v;
+  }
+
   std::string MovePath(std::uint32_t ni) const {
     std::string path;
     for (std::uint32_t i = ni; nodes_[i].parent != kNoNode; i = nodes_[i].parent) path += static_cast<char>(nodes_[i].move);
@@ -360,6 +421,13 @@ class TPackedSearch final : public TSearch {
   std::int64_t lastpump_ = 0;
   std::exception_ptr held_;
   TEvaluator::TPrepared prepared_;
+  // The node the last iteration took, its configuration and the sets' counts of that moment.
+  struct Taking {
+    Key key{};
+    std::uint32_t node = kNoNode;
+    int open = 0;
+    std::size_t closed = 0;
+  } taken_;
   struct {
     std::uint8_t cells[TEvaluator::kMaxCells];
     int blank = 0;

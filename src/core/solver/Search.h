@@ -13,13 +13,20 @@
 // Progress: the callback runs every 1024 expansions, with the figures taken before the node is
 // expanded, and once more when the goal node is taken (Status() is then kSolved). Without a
 // callback the figures other than loops, stoptime and solutionlength keep their start values.
+//
+// For a caller that watches the search at work (the laboratory, tilora-solve --trace): Taken()
+// describes the node the last iteration took, BestOpen() the open nodes that come first, and
+// RunToNextFval() runs until the f-value of the node taken changes. Watching costs the search
+// nothing: what they show is worked out when they are called.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "board/SliderCore.h"
 
@@ -61,6 +68,28 @@ struct TSearchResult {
   bool Solved() const { return status == TSearchStatus::kSolved; }
 };
 
+// A search node as a watcher sees it.
+struct TNodeView {
+  TBoardRecs cells;  // its configuration: the tile of each cell, 0 for the blank
+  std::int32_t depth = 0;
+  char move = ' ';  // the move that made it: "L", "U", "R" or "D"; a space for the root
+  std::int32_t dist = 0;
+  // The penalties of Corner Tiles, Last Moves and Linear Conflict (0 for one switched off),
+  // and their sum.
+  std::int32_t corner = 0, lastmoves = 0, linear = 0, extra = 0;
+  std::int64_t fval = 0;
+  std::int64_t pathcost = 0;  // dist + extra summed over the node and its ancestors
+};
+
+// The node an iteration took, with the sets' counts of that moment.
+struct TTakenNode {
+  TNodeView node;
+  bool goal = false;       // it was the goal: taken, not expanded
+  std::int64_t loop = 0;   // loops once it was taken: its expansion's number (1 for the root)
+  std::int32_t open = 0;   // open nodes once it was taken out (where activecount is taken)
+  std::int64_t closed = 0;  // closed-set entries before it went in (where maxchecked is read)
+};
+
 class TSearch {
  public:
   using Progress = TSearchProgress;
@@ -77,6 +106,10 @@ class TSearch {
   virtual TSearchResult Run() = 0;
   // One iteration; false when the search has ended (Status() says how), before or in it.
   virtual bool Step() = 0;
+  // Iterations until one takes a node whose f-value differs from that of the node taken last
+  // (a search that has taken none stops after its first), or until the search ends; false when
+  // it has ended. Errors pass as from Run().
+  virtual bool RunToNextFval() = 0;
 
   virtual TSearchStatus Status() const = 0;
   // The figures as they stand (loops counts every expansion).
@@ -88,6 +121,11 @@ class TSearch {
   virtual std::int64_t ExpandedCount() const = 0;  // entries of the closed set
   // True while the configuration table grows (the pump runs in the middle of it).
   virtual bool Growing() const = 0;
+  // The node the last iteration that took one took; none before the first.
+  virtual std::optional<TTakenNode> Taken() const = 0;
+  // The first k open nodes in the open list's order (the order the search takes them in: the
+  // smallest f-value first, then the configuration's NodeKey), fewer when fewer are open.
+  virtual std::vector<TNodeView> BestOpen(int k) const = 0;
 
   // The search whose iteration runs on this thread now (in Run() or Step()), for the tests and
   // benchmarks that look into it from a pump or a report; nullptr when none runs.

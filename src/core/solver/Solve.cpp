@@ -68,7 +68,7 @@ TSearchResult RunSearch(const TSearchCase& c, TSearch::Progress progress) {
   return TSearch::Make(c, std::move(progress))->Run();
 }
 
-TSearchResult SliderCore::Search(const TBoardRecs& goal, const TSearchProgress& progress) {
+TSearchResult SliderCore::Search(const TBoardRecs& goal, const TSearchProgress& progress, const TSearchDriver& drive) {
   TSearchCase c;
   c.ncols = ncols;
   c.nrows = nrows;
@@ -102,6 +102,7 @@ TSearchResult SliderCore::Search(const TBoardRecs& goal, const TSearchProgress& 
   stats = s->Figures();
   TSearchResult r;
   try {
+    if (drive) drive(*s);
     r = s->Run();
   } catch (...) {
     stats = s->Figures();

@@ -44,11 +44,11 @@ bool SolveToGoal(SliderCore& b) {
   return false;
 }
 
-TSearchResult SearchToGoal(SliderCore& b, const TSearchProgress& progress) {
+TSearchResult SearchToGoal(SliderCore& b, const TSearchProgress& progress, const TSearchDriver& drive) {
   std::uint8_t blank = 0;
   TBoardRecs goal;
   b.MakeTarget(blank, goal);
-  TSearchResult r = b.Search(goal, progress);
+  TSearchResult r = b.Search(goal, progress, drive);
   if (!r.Solved()) ShowMessage("No solution found");
   return r;
 }

@@ -38,9 +38,9 @@ bool RefuseSolved(SliderCore& board);
 // solution played); false, after the message "No solution found", when the search ends without
 // one. Errors from the search pass to the caller.
 bool SolveToGoal(SliderCore& board);
-// Builds the goal and searches for it without playing (SliderCore::Search), for a front end that
-// prints the path; the message "No solution found" when the search ends without one. Errors
-// from the search pass to the caller.
-TSearchResult SearchToGoal(SliderCore& board, const TSearchProgress& progress);
+// Builds the goal and searches for it without playing (SliderCore::Search, driven by drive when
+// that is set), for a front end that prints the path; the message "No solution found" when the
+// search ends without one. Errors from the search pass to the caller.
+TSearchResult SearchToGoal(SliderCore& board, const TSearchProgress& progress, const TSearchDriver& drive = {});
 
 }  // namespace tilora
