@@ -24,6 +24,7 @@ struct Options {
   std::string batch;            // kBatch: the file, "-" for standard input
   std::size_t memorylimit = 0;  // 0: the search's own default
   int jobs = 1;                 // kBatch: cases run at once; 0 for one per core
+  std::uint64_t trace = 0;      // kSolve, weighted: the expansions printed before the result, 0 for none
 };
 
 // The most cases a batch runs at once.
@@ -36,6 +37,8 @@ Options ParseArguments(int argc, const char* const* argv);
 int ParseJobs(std::string_view text);
 // The node budget of --max-nodes: a positive whole number of at most 18 digits.
 std::uint64_t ParseNodes(std::string_view text);
+// The expansions of --trace: a positive whole number of at most 18 digits.
+std::uint64_t ParseTrace(std::string_view text);
 
 // One case from a batch line: size, goal, weight, heuristics and layout separated by tabs.
 Case ParseBatchLine(const std::string& line);

@@ -5,8 +5,10 @@
 #include <chrono>
 #include <cstdio>
 #include <string>
+#include <utility>
 
 #include "Console.h"
+#include "Output.h"
 #include "board/LayoutText.h"
 #include "board/SliderCore.h"
 #include "platform/Platform.h"
@@ -172,6 +174,47 @@ std::size_t ParseMegabytes(std::string_view text) {
   return static_cast<std::size_t>(mb) << 20;
 }
 
+namespace {
+
+// Steps the search through its first `count` expansions, writing a line for each; the rest of
+// the search is left to run as it would. The lines go out in blocks, and those made before an
+// error are written before it passes on.
+TSearchDriver TraceDriver(std::uint64_t count) {
+  return [count](TSearch& search) {
+    std::string lines;
+    try {
+      for (std::uint64_t n = 0; n < count && search.Step(); ++n) {
+        lines += TraceLine(*search.Taken());
+        if (lines.size() >= (std::size_t{1} << 16)) WriteOut(std::exchange(lines, std::string()));
+      }
+    } catch (...) {
+      WriteOut(lines);
+      throw;
+    }
+    WriteOut(lines);
+  };
+}
+
+}  // namespace
+
+std::string TraceLine(const TTakenNode& t) {
+  const TNodeView& v = t.node;
+  std::string j = "{\"loop\":" + std::to_string(t.loop);
+  j += ",\"layout\":" + JsonText(SliderCore::CellsToText(v.cells));
+  j += ",\"depth\":" + std::to_string(v.depth);
+  j += ",\"move\":" + JsonText(std::string(1, v.move));
+  j += ",\"dist\":" + std::to_string(v.dist);
+  j += ",\"corner\":" + std::to_string(v.corner);
+  j += ",\"lastmoves\":" + std::to_string(v.lastmoves);
+  j += ",\"linear\":" + std::to_string(v.linear);
+  j += ",\"extra\":" + std::to_string(v.extra);
+  j += ",\"fval\":" + std::to_string(v.fval);
+  j += ",\"pathcost\":" + std::to_string(v.pathcost);
+  j += ",\"open\":" + std::to_string(t.open);
+  j += ",\"closed\":" + std::to_string(t.closed);
+  return j + "}\n";
+}
+
 std::string CaseName(const Case& c) { return c.sizetext + " " + Quote(c.layouttext.empty() ? SliderCore::CellsToText(c.layout) : c.layouttext); }
 
 Result Run(const Case& c, const RunSettings& settings) {
@@ -209,7 +252,7 @@ Result Run(const Case& c, const RunSettings& settings) {
       r.reason = "already-solved";
       r.solved = true;
     } else {
-      const TSearchResult found = SearchToGoal(board, report);
+      const TSearchResult found = SearchToGoal(board, report, settings.trace ? TraceDriver(settings.trace) : TSearchDriver{});
       r.solved = found.Solved();
       r.reason = r.solved ? "solved" : "exhausted";
       if (r.solved) {

@@ -10,6 +10,10 @@
 #include <string_view>
 #include <vector>
 
+namespace tilora {
+struct TTakenNode;
+}
+
 namespace tilora::cli {
 
 // The text with each control character (a newline among them) written as an escape such as
@@ -71,7 +75,13 @@ struct RunSettings {
   bool optimal = false;         // solve optimally (Optimal.h) instead of by the weighted search
   std::uint64_t maxnodes = 0;   // optimal: the node budget, 0 for none
   std::size_t databasememory = 0;  // optimal: the databases' budget, 0 for the default one
+  // Weighted: the first `trace` expansions are written to stdout, one JSON object a line
+  // (TraceLine), as the search makes them.
+  std::uint64_t trace = 0;
 };
+
+// The line --trace prints for a node the search took and expanded.
+std::string TraceLine(const TTakenNode& t);
 
 // Runs a case on a fresh board. Errors from inside the search (the memory budget among them)
 // pass to the caller.

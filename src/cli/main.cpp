@@ -25,7 +25,7 @@ using tilora::cli::BadInput;
 
 const char* const kHelp = R"HELP(Usage:
   tilora-solve [--size SIZE] [--goal GOAL] [--weight TEXT] [--heuristics LIST]
-               [--json] [--progress] [--max-memory MB] LAYOUT
+               [--json] [--trace N] [--progress] [--max-memory MB] LAYOUT
   tilora-solve --batch FILE [--jobs N] [--progress] [--max-memory MB]
   tilora-solve --optimal [--size SIZE] [--goal GOAL] [--max-nodes N] [--max-memory MB]
                [--json] [--progress] LAYOUT
@@ -47,6 +47,15 @@ with --optimal in the fewest moves there are.
   --heuristics LIST  linear, lastmoves, corner joined by commas; all for the three, or none;
                    default none
   --json           print one JSON object on one line instead of the statistics block
+  --trace N        print the search's first N expansions before the result, one JSON object a
+                   line: loop (1 for the start), layout (the node's cells as LAYOUT writes
+                   them), depth, move (its letter; a space for the start), dist, corner,
+                   lastmoves, linear (the penalties of the three heuristics), extra, fval,
+                   pathcost, open (open nodes once the node was taken out, as activecount is
+                   taken) and closed (closed-set entries before the node went in, as
+                   maxchecked reads them). The goal node is taken but not expanded: it has no
+                   line. The result follows as with --json, which --trace implies; a board
+                   refused for its parity or already solved has no search and no lines
   --progress       write a line to stderr at each progress report (every 1024 expansions)
   --max-memory MB  stop the search when its nodes and tables would need more than MB megabytes
                    (default: half the physical memory)
@@ -110,6 +119,7 @@ int Main(int argc, char** argv) {
   settings.optimal = o.optimal;
   settings.maxnodes = o.maxnodes;
   settings.databasememory = o.memorylimit;
+  settings.trace = o.trace;
   switch (o.mode) {
     case Mode::kHelp:
       WriteOut(kHelp);
@@ -147,11 +157,11 @@ int Main(int argc, char** argv) {
   }
   if (!error.empty()) {
     // With --json the outcome is still one object on stdout.
-    if (o.json) WriteOut("{\"error\":" + tilora::cli::JsonText(error) + "}\n");
+    if (o.json || o.trace) WriteOut("{\"error\":" + tilora::cli::JsonText(error) + "}\n");
     std::fprintf(stderr, "tilora-solve: %s\n", error.c_str());
     return 2;
   }
-  if (o.json) {
+  if (o.json || o.trace) {
     WriteOut(r.json + "\n");
   } else if (r.reason != "parity" && r.reason != "budget") {
     std::string text;

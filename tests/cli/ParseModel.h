@@ -301,12 +301,14 @@ inline Outcome TryArguments(const std::vector<std::string>& args) {
   bool havejobs = false, jobsknown = true;
   bool optimal = false, build = false, weighted = false, havenodes = false, nodesknown = true;
   std::uint64_t nodes = 0;
+  bool havetrace = false, traceknown = true;
+  std::uint64_t trace = 0;
   std::vector<std::string> given;
   using Mode = cli::Options::Mode;
   std::optional<Mode> early;
   const auto valued = [](const std::string& a) {
     return a == "--size" || a == "--goal" || a == "--weight" || a == "--heuristics" || a == "--max-memory" ||
-           a == "--batch" || a == "--jobs" || a == "--max-nodes";
+           a == "--batch" || a == "--jobs" || a == "--max-nodes" || a == "--trace";
   };
   for (std::size_t i = 0; i < args.size() && !early && e.verdict != Verdict::kInvalid; ++i) {
     const std::string& a = args[i];
@@ -338,6 +340,12 @@ inline Outcome TryArguments(const std::vector<std::string>& args) {
         e.Take(n.verdict);
         nodes = n.value, havenodes = true, nodesknown = n.verdict == Verdict::kValid;
       }
+      if (a == "--trace") {
+        // A count of expansions, read as the node budget is.
+        const Judged<std::uint64_t> n = JudgeNodes(v);
+        e.Take(n.verdict);
+        trace = n.value, havetrace = true, traceknown = n.verdict == Verdict::kValid;
+      }
       if (a == "--batch") batch = v, havebatch = true;
       if (a == "--max-memory") {
         const Judged<std::size_t> m = JudgeMegabytes(v);
@@ -358,8 +366,9 @@ inline Outcome TryArguments(const std::vector<std::string>& args) {
   if (!early && e.verdict != Verdict::kInvalid) {
     if (build) {
       // Only the board's size and goal, the memory budget and --progress go with it.
-      if (!layouts.empty() || havebatch || havejobs || weighted || havenodes || optimal || json) e.Take(Verdict::kInvalid);
-    } else if ((optimal && weighted) || (havenodes && !optimal)) {
+      if (!layouts.empty() || havebatch || havejobs || weighted || havenodes || optimal || json || havetrace)
+        e.Take(Verdict::kInvalid);
+    } else if ((optimal && weighted) || (havenodes && !optimal) || (havetrace && (optimal || havebatch))) {
       e.Take(Verdict::kInvalid);
     } else if (havebatch) {
       if (single || !layouts.empty()) e.Take(Verdict::kInvalid);
@@ -402,6 +411,7 @@ inline Outcome TryArguments(const std::vector<std::string>& args) {
   }
   if (o->mode != Mode::kSolve) return out.fault = "a single case not read as one", out;
   if (o->json != json) return out.fault = "--json read wrongly", out;
+  if (traceknown && o->trace != trace) return out.fault = "--trace read wrongly", out;
   out.fault = CheckCase(o->single, size, goal, weight, heuristics, layouts[0]);
   return out;
 }

@@ -458,6 +458,101 @@ TEST(Cli, JobsGiveTheSameOutputAsOneJob) {
   for (const std::string& f : {good, budget, bad}) std::remove(f.c_str());
 }
 
+// --trace: a line for each of the first N expansions, in order, then the result of a run without
+// it; the line of the 1024th expansion has the figures of the first progress report.
+TEST(Cli, TraceLinesThenThePlainResult) {
+  const struct {
+    std::vector<std::string> args;
+    std::size_t count;
+  } rows[] = {
+      {{"--size", "3X3", "--weight", "10", "(8,6,7,2,5,4,3,0,1)"}, 5},
+      {{"--weight", "100", kKorf1}, 2048},
+      {{"--size", "3X3", "--weight", "5", "(1,2,3,4,5,6,0,7,8)"}, 50},  // more than the search takes
+      {{"--goal", "zigzag", "--heuristics", "all", "--weight", "-3", "(1,3,6,4,7,0,2,5)"}, 300},
+      {{"--heuristics", "all", "--weight", "20", "(1,6,15,9,3,12,0,2,5,4,7,13,8,10,19,11,22,18,14,20,16,17,21,23,24)"},
+       7},
+  };
+  for (const auto& r : rows) {
+    std::vector<std::string> json = r.args, traced = r.args, both = r.args;
+    json.insert(json.begin(), "--json");
+    traced.insert(traced.begin(), {"--progress", "--trace", std::to_string(r.count)});
+    both.insert(both.begin(), {"--trace", std::to_string(r.count), "--json"});
+    const Outcome plain = Solve(json), t = Solve(traced);
+    ASSERT_EQ(plain.code, 0) << plain.err;
+    ASSERT_EQ(t.code, 0) << t.err;
+    std::vector<std::string> lines;
+    std::istringstream in(t.out);
+    for (std::string l; std::getline(in, l);) lines.push_back(l);
+    ASSERT_FALSE(lines.empty());
+    const long long loops = std::stoll(plain.out.substr(plain.out.find("\"loops\":") + 8));
+    ASSERT_EQ(lines.size(), std::min<std::size_t>(r.count, static_cast<std::size_t>(loops)) + 1) << t.out;
+    EXPECT_EQ(WithoutMeasurements(lines.back() + "\n"), WithoutMeasurements(plain.out));
+    EXPECT_EQ(WithoutMeasurements(Solve(both).out), WithoutMeasurements(t.out));
+    const std::string start = JsonString(plain.out, "starttext");
+    for (std::size_t i = 0; i + 1 < lines.size(); ++i) {
+      const std::string& l = lines[i];
+      // The keys in their order, nothing else.
+      std::string shape = l;
+      for (const char* k : {"loop", "layout", "depth", "move", "dist", "corner", "lastmoves", "linear", "extra", "fval",
+                            "pathcost", "open", "closed"}) {
+        const std::size_t at = shape.find(std::string("\"") + k + "\":");
+        ASSERT_NE(at, std::string::npos) << k << " in " << l;
+        shape = shape.substr(at + 1);
+      }
+      EXPECT_EQ(std::count(l.begin(), l.end(), ':'), 13) << l;
+      EXPECT_EQ(l.rfind("{\"loop\":" + std::to_string(i + 1) + ",", 0), 0u) << l;
+      if (i == 0) {
+        EXPECT_EQ(JsonString(l, "layout"), start);
+        EXPECT_NE(l.find("\"depth\":0,\"move\":\" \","), std::string::npos) << l;
+      } else {
+        EXPECT_EQ(JsonString(l, "move").size(), 1u);
+        EXPECT_NE(std::string("LURD").find(JsonString(l, "move")), std::string::npos) << l;
+      }
+    }
+    if (r.count >= 1024) {
+      // The first report: activecount is the open count, maxchecked the closed count.
+      const std::string& l = lines[1023];
+      const auto value = [&](const char* key) {
+        return std::stoll(l.substr(l.find(std::string("\"") + key + "\":") + std::strlen(key) + 3));
+      };
+      char want[200];
+      std::snprintf(want, sizeof want, "progress: loops 1024, checked %lld, active %lld, depth %lld, distance %lld, fval %lld\n",
+                    value("closed"), value("open"), value("depth"), value("dist"), value("fval"));
+      EXPECT_EQ(t.err.substr(0, t.err.find('\n') + 1), want);
+    }
+  }
+}
+
+// No search, no lines: a board refused for its parity or already solved prints its result
+// alone. A search stopped by its budget prints the lines it made before its error object.
+TEST(Cli, TraceOfNoSearchAndOfAStoppedOne) {
+  for (const char* layout : {"(1,2,3,4,5,6,8,7,0)", "(1,2,3,4,5,6,7,8,0)"}) {
+    const Outcome plain = Solve({"--json", "--size", "3X3", layout}), t = Solve({"--trace", "9", "--size", "3X3", layout});
+    EXPECT_EQ(t.code, plain.code) << layout;
+    EXPECT_EQ(WithoutMeasurements(t.out), WithoutMeasurements(plain.out)) << layout;
+    EXPECT_EQ(t.err, plain.err) << layout;
+  }
+  const Outcome o = Solve({"--trace", "5", "--weight", "5", "--max-memory", "20", kKorf1});
+  EXPECT_EQ(o.code, 2);
+  std::istringstream in(o.out);
+  std::vector<std::string> lines;
+  for (std::string l; std::getline(in, l);) lines.push_back(l);
+  ASSERT_EQ(lines.size(), 6u) << o.out;
+  EXPECT_EQ(lines[4].rfind("{\"loop\":5,", 0), 0u);
+  EXPECT_EQ(lines[5].rfind("{\"error\":", 0), 0u);
+  EXPECT_NE(lines[5].find("budget of 20 MB"), std::string::npos);
+  // Stopped while it traces: every expansion made has its line, then the error.
+  const Outcome mid = Solve({"--trace", "100000000", "--weight", "5", "--max-memory", "1", kKorf1});
+  EXPECT_EQ(mid.code, 2);
+  std::istringstream min(mid.out);
+  std::vector<std::string> made;
+  for (std::string l; std::getline(min, l);) made.push_back(l);
+  ASSERT_GT(made.size(), 100u) << mid.err;
+  for (std::size_t i = 0; i + 1 < made.size(); ++i)
+    ASSERT_EQ(made[i].rfind("{\"loop\":" + std::to_string(i + 1) + ",", 0), 0u) << made[i];
+  EXPECT_EQ(made.back().rfind("{\"error\":", 0), 0u) << made.back();
+}
+
 // The statistics block with its measured figures (time and memory in use) blanked.
 std::string WithoutBlockMeasurements(std::string s) {
   for (const char* key : {"Time (Seconds): ", "Memory in use: "}) {

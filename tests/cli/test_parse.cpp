@@ -126,6 +126,16 @@ TEST(CliParse, BadArgumentsAreRejectedWithTheirMessage) {
       {{"--batch", "a", "--jobs", "257"}, "bad number of jobs '257'"},
       {{"--batch", "a", "--jobs", "two"}, "bad number of jobs 'two'"},
       {{"--jobs", "2", "--size", "2X2", kL}, "--jobs is for --batch"},
+      {{"--trace", "0", kL}, "bad number of expansions to trace '0'"},
+      {{"--trace", "-3", kL}, "bad number of expansions to trace '-3'"},
+      {{"--trace", "1e3", kL}, "bad number of expansions to trace '1e3'"},
+      {{"--trace", "1000000000000000000", kL}, "bad number of expansions to trace '1000000000000000000'"},
+      {{"--trace", kL}, "bad number of expansions to trace '(1,2,3,0)'"},
+      {{"--trace"}, "option --trace needs a value"},
+      {{"--trace", "2", "--trace", "3", kL}, "option --trace given more than once"},
+      {{"--trace", "5", "--batch", "x"}, "--trace is for a single case, not --batch"},
+      {{"--trace", "5", "--optimal", kL}, "--trace is for the weighted search, not --optimal"},
+      {{"--build-databases", "--trace", "5"}, "--build-databases takes only"},
   };
   for (const auto& r : rows) {
     const std::string m = Rejection(r.args);
@@ -135,6 +145,29 @@ TEST(CliParse, BadArgumentsAreRejectedWithTheirMessage) {
     const tilora::clitest::Outcome o = tilora::clitest::TryArguments(r.args);
     EXPECT_TRUE(o.rejected) << r.says;
     EXPECT_EQ(o.fault, "") << r.says;
+  }
+}
+
+// --trace takes a count and leaves --json as given: the JSON result follows the lines either way.
+TEST(CliParse, TraceTakesItsCount) {
+  const struct {
+    std::vector<std::string> args;
+    std::uint64_t trace;
+    bool json;
+  } rows[] = {
+      {{kL}, 0, false},
+      {{"--trace", "20", kL}, 20, false},
+      {{"--json", "--trace", "1", kL}, 1, true},
+      {{"--trace", "999999999999999999", "--weight", "-4", "--heuristics", "all", kL}, 999999999999999999u, false},
+  };
+  for (const auto& r : rows) {
+    Options o;
+    ASSERT_NO_THROW(o = Parse(r.args)) << Rejection(r.args);
+    EXPECT_EQ(o.trace, r.trace);
+    EXPECT_EQ(o.json, r.json);
+    const tilora::clitest::Outcome m = tilora::clitest::TryArguments(r.args);
+    EXPECT_FALSE(m.rejected);
+    EXPECT_EQ(m.fault, "");
   }
 }
 
