@@ -191,6 +191,8 @@ class SliderCore {
   bool stopplaying = false;
   // Bytes the search may use for its nodes and tables; 0 = half the physical memory.
   std::size_t memorylimit = 0;
+  // Expansions the search may make (TSearchCase::maxexpansions); 0 = no budget.
+  std::int64_t maxexpansions = 0;
   // Least milliseconds between two passes of the message pump inside the search (checked every
   // 1024 iterations; the first iteration always pumps); 0 pumps at every iteration.
   std::int32_t pumpinterval = 10;

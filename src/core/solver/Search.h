@@ -36,6 +36,9 @@ struct TSearchCase {
   bool uselinear = false, uselastmoves = false, usecorner = false;
   // Bytes the search may use for its nodes and tables; 0 = DefaultSearchBudget().
   std::size_t memorylimit = 0;
+  // Expansions the search may make; it ends with kNodeBudget at the top of the iteration that
+  // finds this many made (a goal it would have taken there is not taken). 0 = no budget.
+  std::int64_t maxexpansions = 0;
   // Least milliseconds between two passes of the message pump (checked every 1024 iterations;
   // the first iteration always pumps); 0 pumps at every iteration.
   std::int32_t pumpinterval = 10;
@@ -51,6 +54,7 @@ enum class TSearchStatus {
   kSolved,     // a goal node was taken
   kExhausted,  // the open list ran empty
   kCancelled,  // the cancel request was seen
+  kNodeBudget,  // TSearchCase::maxexpansions expansions were made
 };
 
 struct TSearchResult {

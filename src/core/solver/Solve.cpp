@@ -79,6 +79,7 @@ TSearchResult SliderCore::Search(const TBoardRecs& goal, const TSearchProgress& 
   c.uselastmoves = uselastmoves;
   c.usecorner = usecorner;
   c.memorylimit = memorylimit;
+  c.maxexpansions = maxexpansions;
   c.pumpinterval = pumpinterval;
   c.cancel = &Tag;
   c.stoptime = stats.stoptime;
