@@ -51,6 +51,7 @@ Options ParseArguments(int argc, const char* const* argv) {
   Case& c = o.single;
   bool havelayout = false, single = false, batch = false, jobs = false;
   bool weighted = false, build = false, nodes = false;  // --weight or --heuristics; --build-databases; --max-nodes
+  bool expansions = false;                              // --max-expansions
   std::vector<std::string> given;  // the options with a value seen so far
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
@@ -82,19 +83,27 @@ Options ParseArguments(int argc, const char* const* argv) {
     else if (a == "--max-memory") o.memorylimit = ParseMegabytes(value());
     else if (a == "--batch") o.batch = value(), batch = true;
     else if (a == "--jobs") o.jobs = ParseJobs(value()), jobs = true;
+    else if (a == "--max-expansions") o.maxexpansions = ParseExpansions(value()), expansions = true;
+    else if (a == "--csv") o.csv = true;
+    else if (a == "--optimal-too") o.optimaltoo = true;
     // A layout never starts with '-': anything else so written is an option we do not know.
     else if (a.size() > 1 && a[0] == '-') throw BadInput("unknown option '" + Quote(a) + "' (see --help)");
     else if (havelayout) throw BadInput("more than one LAYOUT given ('" + Quote(c.layouttext) + "' and '" + Quote(a) + "')");
     else c.layouttext = a, havelayout = true;
   }
   if (build) {
-    if (havelayout || batch || jobs || weighted || nodes || o.optimal || o.json)
+    if (havelayout || batch || jobs || weighted || nodes || o.optimal || o.json || expansions || o.csv || o.optimaltoo)
       throw BadInput("--build-databases takes only --size, --goal, --max-memory and --progress");
     o.mode = Options::Mode::kBuildDatabases;
     return o;
   }
   if (o.optimal && weighted) throw BadInput("--weight and --heuristics are for the weighted search, not --optimal");
   if (nodes && !o.optimal) throw BadInput("--max-nodes is for --optimal");
+  if (expansions && o.optimal)
+    throw BadInput("--max-expansions is for the weighted search, not --optimal (its budget is --max-nodes)");
+  if (o.optimaltoo && !o.csv) throw BadInput("--optimal-too is for --batch FILE --csv");
+  if (o.csv && (o.optimal || !batch))
+    throw BadInput("--csv is for the weighted search's --batch (a single case prints its block or --json)");
   if (batch) {
     if (single || havelayout) throw BadInput("--batch takes its cases from the file: no LAYOUT, --size, --goal, --weight, --heuristics or --json");
     o.mode = Options::Mode::kBatch;
@@ -115,15 +124,31 @@ int ParseJobs(std::string_view text) {
   return n;
 }
 
-std::uint64_t ParseNodes(std::string_view text) {
+namespace {
+
+// A positive whole number of at most 18 digits; 0 for anything else.
+std::uint64_t PositiveCount(std::string_view text) {
   std::uint64_t n = 0;
   bool digits = !text.empty() && text.size() <= 18;
   for (const char ch : text) {
     digits = digits && ch >= '0' && ch <= '9';
     if (digits) n = n * 10 + static_cast<std::uint64_t>(ch - '0');
   }
-  if (!digits || n == 0) throw BadInput("bad node budget '" + Quote(text) + "' (a positive whole number)");
+  return digits ? n : 0;
+}
+
+}  // namespace
+
+std::uint64_t ParseNodes(std::string_view text) {
+  const std::uint64_t n = PositiveCount(text);
+  if (n == 0) throw BadInput("bad node budget '" + Quote(text) + "' (a positive whole number)");
   return n;
+}
+
+std::int64_t ParseExpansions(std::string_view text) {
+  const std::uint64_t n = PositiveCount(text);
+  if (n == 0) throw BadInput("bad expansion budget '" + Quote(text) + "' (a positive whole number)");
+  return static_cast<std::int64_t>(n);
 }
 
 Case ParseBatchLine(const std::string& line) {

@@ -24,6 +24,9 @@ struct Options {
   std::string batch;            // kBatch: the file, "-" for standard input
   std::size_t memorylimit = 0;  // 0: the search's own default
   int jobs = 1;                 // kBatch: cases run at once; 0 for one per core
+  std::int64_t maxexpansions = 0;  // the weighted search's node budget, 0 for none
+  bool csv = false;             // kBatch: CSV rows instead of JSON lines
+  bool optimaltoo = false;      // with csv: the optimal length of each layout too
 };
 
 // The most cases a batch runs at once.
@@ -36,6 +39,8 @@ Options ParseArguments(int argc, const char* const* argv);
 int ParseJobs(std::string_view text);
 // The node budget of --max-nodes: a positive whole number of at most 18 digits.
 std::uint64_t ParseNodes(std::string_view text);
+// The expansion budget of --max-expansions: the same form.
+std::int64_t ParseExpansions(std::string_view text);
 
 // One case from a batch line: size, goal, weight, heuristics and layout separated by tabs.
 Case ParseBatchLine(const std::string& line);

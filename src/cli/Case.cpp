@@ -9,11 +9,13 @@
 #include "Console.h"
 #include "board/LayoutText.h"
 #include "board/SliderCore.h"
+#include "lab/CaseRun.h"
+#include "lab/Export.h"
+#include "optimal/Optimal.h"
 #include "platform/Platform.h"
 #include "platform/ProcessMemory.h"
 #include "solver/Search.h"
 #include "solver/SolveCase.h"
-#include "solver/StatsText.h"
 
 namespace tilora::cli {
 
@@ -36,23 +38,7 @@ std::string_view Trim(std::string_view s) {
 
 }  // namespace
 
-std::string JsonText(std::string_view s) {
-  std::string r = "\"";
-  for (const char ch : s) {
-    const auto u = static_cast<unsigned char>(ch);
-    if (ch == '"' || ch == '\\') {
-      r += '\\';
-      r += ch;
-    } else if (u < 0x20) {
-      char buf[8];
-      std::snprintf(buf, sizeof buf, "\\u%04x", u);
-      r += buf;
-    } else {
-      r += ch;
-    }
-  }
-  return r + "\"";
-}
+std::string JsonText(std::string_view s) { return lab::JsonString(s); }
 
 std::string OneLine(std::string_view text) {
   std::string r;
@@ -174,60 +160,48 @@ std::size_t ParseMegabytes(std::string_view text) {
 
 std::string CaseName(const Case& c) { return c.sizetext + " " + Quote(c.layouttext.empty() ? SliderCore::CellsToText(c.layout) : c.layouttext); }
 
+lab::LabCase LabCaseOf(const Case& c) {
+  lab::LabCase l;
+  l.ncols = c.ncols;
+  l.nrows = c.nrows;
+  l.targettype = c.targettype;
+  l.weight = c.weight;
+  l.heuristics = (c.linear ? lab::kLinear : 0) | (c.lastmoves ? lab::kLastMoves : 0) | (c.corner ? lab::kCorner : 0);
+  l.layout = c.layout;
+  return l;
+}
+
 Result Run(const Case& c, const RunSettings& settings) {
-  SliderCore board(TemplatePanel{}, c.ncols, c.nrows);
-  board.targettype = c.targettype;
-  board.ResetToTarget();
-  board.SetLayout(c.layout);
-  board.SetHeuristics(c.linear, c.lastmoves, c.corner);
-  board.memorylimit = settings.memorylimit;
-  board.BeginFast();  // the solution is played on the board without the slide's pauses
-  const bool progress = settings.progress;
-  const TSearchProgress report = [progress](const TSearch& search) {
-    // The goal's report comes while the search still holds its memory.
-    const bool running = search.Status() == TSearchStatus::kRunning;
-    if (!running) SampleRss();
-    if (!progress || !running) return;
-    const TStatsrec& s = search.Figures();
-    char line[256];
-    std::snprintf(line, sizeof line, "progress: loops %lld, checked %d, active %d, depth %d, distance %d, fval %lld",
-                  static_cast<long long>(s.loops), s.maxchecked, s.activecount, s.maxdepth, s.curdist,
-                  static_cast<long long>(s.curfval));
-    ErrorLine(line);
-  };
+  lab::RunOptions options;
+  options.memorylimit = settings.memorylimit;
+  options.maxexpansions = settings.maxexpansions;
+  options.block = settings.block;
+  if (settings.progress)
+    options.progress = [](const TSearch& search) {
+      if (search.Status() != TSearchStatus::kRunning) return;
+      const TStatsrec& s = search.Figures();
+      char line[256];
+      std::snprintf(line, sizeof line, "progress: loops %lld, checked %d, active %d, depth %d, distance %d, fval %lld",
+                    static_cast<long long>(s.loops), s.maxchecked, s.activecount, s.maxdepth, s.curdist,
+                    static_cast<long long>(s.curfval));
+      ErrorLine(line);
+    };
+  const lab::LabCase lc = LabCaseOf(c);
+  const lab::CaseRun run = lab::RunCase(lc, options);
+  if (run.outcome == lab::Outcome::kMemoryBudget && !settings.csv) throw EOutOfMemory(run.error);
 
   Result r;
-  ResetCasePeak();
-  const auto t0 = std::chrono::steady_clock::now();
-  // The window's checks, after the arguments have all been read: parity, an already solved
-  // board, then the search.
-  if (RefuseOnParity(board)) {
-    r.reason = "parity";
-  } else {
-    PrepareSolve(board, c.weight);
-    if (RefuseSolved(board)) {
-      r.reason = "already-solved";
-      r.solved = true;
-    } else {
-      const TSearchResult found = SearchToGoal(board, report);
-      r.solved = found.Solved();
-      r.reason = r.solved ? "solved" : "exhausted";
-      if (r.solved) {
-        // The search's own letters are printed; played on the board (without pauses), they give
-        // the tiles moved for the statistics.
-        r.path = found.path;
-        board.PlaySolution(found.path);
-      }
-    }
-  }
-  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+  r.reason = lab::OutcomeWord(run.outcome);
+  r.solved = lab::Found(run.outcome);
+  r.path = run.path;
+  r.statslines = run.statslines;
+  r.record = lab::RecordOf(lc, run);
+  r.error = run.error;
+  if (run.outcome == lab::Outcome::kNodeBudget)
+    ErrorLine("tilora-solve: the node budget ran out after " + optimal::GroupDigits(static_cast<std::uint64_t>(run.figures.loops)) +
+              " expansions");
 
-  const TStatsrec& s = board.stats;
-  // The block's memory figure reads malloc's statistics, which is for one thread at a time.
-  if (settings.block && r.reason != "parity")
-    r.statslines = StatsLines(board, c.sizetext, HeuristicNames(board), HeapBytes());
-  SampleRss();
-
+  const TStatsrec& s = run.figures;
   std::string& j = r.json;
   j = "{\"solved\":" + std::string(r.solved ? "true" : "false");
   j += ",\"reason\":" + JsonText(r.reason);
@@ -243,7 +217,7 @@ Result Run(const Case& c, const RunSettings& settings) {
   j += ",\"solutionsteps\":" + JsonText(s.solutionsteps);
   j += ",\"starttext\":" + JsonText(s.starttext);
   j += ",\"targettext\":" + JsonText(s.targettext);
-  j += JsonMeasurements(seconds, settings);
+  j += JsonMeasurements(run.seconds, settings);
   j += "}";
   return r;
 }

@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+#include "lab/RunRecord.h"
+
 namespace tilora::cli {
 
 // The text with each control character (a newline among them) written as an escape such as
@@ -56,10 +58,14 @@ std::size_t ParseMegabytes(std::string_view text);
 // The outcome of one case.
 struct Result {
   bool solved = false;
-  std::string reason;  // "solved", "already-solved", "parity", "exhausted"
+  // "solved", "already-solved", "parity", "exhausted", "node-budget"; with RunSettings::csv
+  // also "memory-budget" (lab::OutcomeWord); "budget" for the optimal solver's node budget
+  std::string reason;
   std::string path;
   std::vector<std::string> statslines;
   std::string json;  // one object on one line, without a newline
+  lab::RunRecord record;  // the weighted search's row: no case number, no optimal length
+  std::string error;      // "memory-budget": the budget's message
 };
 
 // How a case is run.
@@ -71,10 +77,17 @@ struct RunSettings {
   bool optimal = false;         // solve optimally (Optimal.h) instead of by the weighted search
   std::uint64_t maxnodes = 0;   // optimal: the node budget, 0 for none
   std::size_t databasememory = 0;  // optimal: the databases' budget, 0 for the default one
+  std::int64_t maxexpansions = 0;  // the weighted search's node budget, 0 for none
+  bool csv = false;                // rows for --csv: the memory budget ends a case with a row
+  bool optimaltoo = false;         // with csv: the optimal length of each layout too
 };
 
-// Runs a case on a fresh board. Errors from inside the search (the memory budget among them)
-// pass to the caller.
+// The case as the laboratory runs it.
+lab::LabCase LabCaseOf(const Case& c);
+
+// Runs a case on a fresh board, as the laboratory does (lab/CaseRun.h). Errors from inside the
+// search pass to the caller, the memory budget among them (EOutOfMemory) unless settings.csv.
+// A node budget that runs out gives a line on stderr.
 Result Run(const Case& c, const RunSettings& settings);
 
 // What a case is called in a message: its size and layout, as quoted input.

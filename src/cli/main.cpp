@@ -25,8 +25,9 @@ using tilora::cli::BadInput;
 
 const char* const kHelp = R"HELP(Usage:
   tilora-solve [--size SIZE] [--goal GOAL] [--weight TEXT] [--heuristics LIST]
-               [--json] [--progress] [--max-memory MB] LAYOUT
-  tilora-solve --batch FILE [--jobs N] [--progress] [--max-memory MB]
+               [--json] [--progress] [--max-memory MB] [--max-expansions N] LAYOUT
+  tilora-solve --batch FILE [--jobs N] [--progress] [--max-memory MB] [--max-expansions N]
+               [--csv [--optimal-too]]
   tilora-solve --optimal [--size SIZE] [--goal GOAL] [--max-nodes N] [--max-memory MB]
                [--json] [--progress] LAYOUT
   tilora-solve --optimal --batch FILE [--jobs N] [--max-nodes N] [--max-memory MB] [--progress]
@@ -50,6 +51,9 @@ with --optimal in the fewest moves there are.
   --progress       write a line to stderr at each progress report (every 1024 expansions)
   --max-memory MB  stop the search when its nodes and tables would need more than MB megabytes
                    (default: half the physical memory)
+  --max-expansions N  stop the search once it has expanded N nodes, a positive whole number of
+                   at most 18 digits (reason "node-budget", exit code 2; a goal it would take
+                   next is not taken)
   --batch FILE     run one case per line of FILE ("-" for standard input): size, goal, weight,
                    heuristics and layout separated by tabs; empty lines and lines starting with
                    # are skipped. Prints one JSON object per case on its own line, with "case"
@@ -57,6 +61,9 @@ with --optimal in the fewest moves there are.
   --jobs N         with --batch: run N cases at once, each on its own thread with an equal share
                    of the memory budget; 0 for one per core; default 1. The output is the same
                    as with one job (apart from seconds and peak_rss_bytes).
+  --csv            with --batch: print a header line and one CSV row per case (see CSV below)
+                   instead of the JSON lines
+  --optimal-too    with --csv: fill in each row's optimal length and excess_percent
   --optimal        find a solution with the fewest moves (IDA* over pattern databases made for
                    the board's goal); --weight and --heuristics do not apply. With --batch the
                    weight and heuristics fields of each line are checked but not used.
@@ -76,12 +83,28 @@ The checks run in the window's order: parity first, then an already solved board
 Messages go to stderr. Without --json the statistics block of the window is printed, then
 "Path: " and the move letters (the direction the blank travels: L, U, R, D).
 
-JSON keys: solved, reason ("solved", "already-solved", "parity", "exhausted"), path,
-solutionlength, loops, maxactive, maxchecked, maxdepth, activecount, curdist, curfval,
+JSON keys: solved, reason ("solved", "already-solved", "parity", "exhausted", "node-budget"),
+path, solutionlength, loops, maxactive, maxchecked, maxdepth, activecount, curdist, curfval,
 solutionsteps, starttext, targettext, seconds (wall time of the case), peak_rss_bytes (the
 largest resident size of the process: for a single case its peak; in a batch the largest seen
 while that case ran). A single case that stops on an error prints {"error": MESSAGE} with --json;
 a batch prints {"case": LINE, "error": "search stopped on an error"} for such a case.
+
+CSV (--csv): the header line
+  case,size,goal,weight,heuristics,layout,outcome,moves,optimal,excess_percent,loops,maxactive,
+  maxchecked,maxdepth,seconds,peak_rss_bytes
+(on one line), then one row per case in the order of the file, the case being its line number.
+A field that holds a comma, a double quote or a line end is written in double quotes, a quote
+in it doubled. heuristics is "none", "all", or linear, lastmoves, corner joined by commas.
+outcome is the JSON reason, "memory-budget" for a case that ran out of its memory budget (its
+message still goes to stderr), or "error" for a case stopped by another error (only the case's
+own columns are filled then). moves is the solution's length, empty when none was found.
+optimal and excess_percent are empty without --optimal-too. With it, optimal is the length of
+an optimal solution of the case's board (found once for each board): exact up to 4X4; on 5X5
+from a search within 2,000,000 nodes, written >=N when it only reached that lower bound; empty
+for a board refused on parity. excess_percent = (moves - optimal) / optimal x 100 with two
+decimals, rounded half up, with <= before it when optimal is a bound; empty when no solution
+was found or optimal is 0 or empty. Ctrl-C stops --optimal-too as it stops --optimal.
 
 With --optimal the JSON keys are: solved, reason ("solved", "already-solved", "parity",
 "budget"), path, solutionlength, optimal (true when no shorter solution exists), nodes, seconds,
@@ -90,9 +113,10 @@ peak_rss_bytes, starttext, targettext. Without --json: "Optimal: N moves, NODES 
 a database build at once: nothing more is printed and the exit code is 130.
 
 Exit codes: 0 solved or already solved; 1 parity refused or no solution found; 2 bad input, or
-an error that stopped the search (such as the memory budget), or with --build-databases a
-database that could not be saved. With --batch: 2 when any line is
-bad (nothing runs) or any case stopped on an error, else 1 when any case was not solved, else 0.
+an error that stopped the search (such as the memory budget), a node budget (--max-expansions)
+that ran out, or with --build-databases a database that could not be saved. With --batch: 2
+when any line is bad (nothing runs), any case stopped on an error or ran out of a budget, else
+1 when any case was not solved, else 0.
 When the output cannot be written (a full disk, an error writing to a file or terminal) the
 program says so on stderr and exits with 2; a batch stops there. Output to a pipe that was closed
 (a reader such as head that has what it wants) ends the program quietly by SIGPIPE, as filters
@@ -110,6 +134,10 @@ int Main(int argc, char** argv) {
   settings.optimal = o.optimal;
   settings.maxnodes = o.maxnodes;
   settings.databasememory = o.memorylimit;
+  // The weighted search's node budget, and --csv rows.
+  settings.maxexpansions = o.maxexpansions;
+  settings.csv = o.csv;
+  settings.optimaltoo = o.optimaltoo;
   switch (o.mode) {
     case Mode::kHelp:
       WriteOut(kHelp);
@@ -118,7 +146,7 @@ int Main(int argc, char** argv) {
       WriteOut(std::string("tilora-solve ") + TILORA_VERSION + "\n");
       return 0;
     case Mode::kBatch:
-      if (o.optimal) tilora::cli::CatchInterrupt();
+      if (o.optimal || o.optimaltoo) tilora::cli::CatchInterrupt();
       return tilora::cli::RunBatch(o.batch, settings, o.jobs);
     case Mode::kBuildDatabases: {
       tilora::cli::CatchInterrupt();

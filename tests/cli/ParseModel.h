@@ -135,7 +135,7 @@ inline Judged<int> JudgeJobs(const std::string& t) {
   return Valid(static_cast<int>(j.value));
 }
 
-// --max-nodes: one to 18 decimal digits, not all zeros.
+// --max-nodes and --max-expansions: one to 18 decimal digits, not all zeros.
 inline Judged<std::uint64_t> JudgeNodes(const std::string& t) {
   if (t.empty() || t.size() > 18 || t.find_first_not_of("0123456789") != std::string::npos) return Invalid<std::uint64_t>();
   const std::uint64_t n = std::stoull(t);
@@ -301,12 +301,14 @@ inline Outcome TryArguments(const std::vector<std::string>& args) {
   bool havejobs = false, jobsknown = true;
   bool optimal = false, build = false, weighted = false, havenodes = false, nodesknown = true;
   std::uint64_t nodes = 0;
+  bool csv = false, optimaltoo = false, haveexpansions = false, expansionsknown = true;
+  std::uint64_t expansions = 0;
   std::vector<std::string> given;
   using Mode = cli::Options::Mode;
   std::optional<Mode> early;
   const auto valued = [](const std::string& a) {
     return a == "--size" || a == "--goal" || a == "--weight" || a == "--heuristics" || a == "--max-memory" ||
-           a == "--batch" || a == "--jobs" || a == "--max-nodes";
+           a == "--batch" || a == "--jobs" || a == "--max-nodes" || a == "--max-expansions";
   };
   for (std::size_t i = 0; i < args.size() && !early && e.verdict != Verdict::kInvalid; ++i) {
     const std::string& a = args[i];
@@ -338,6 +340,11 @@ inline Outcome TryArguments(const std::vector<std::string>& args) {
         e.Take(n.verdict);
         nodes = n.value, havenodes = true, nodesknown = n.verdict == Verdict::kValid;
       }
+      if (a == "--max-expansions") {
+        const Judged<std::uint64_t> n = JudgeNodes(v);
+        e.Take(n.verdict);
+        expansions = n.value, haveexpansions = true, expansionsknown = n.verdict == Verdict::kValid;
+      }
       if (a == "--batch") batch = v, havebatch = true;
       if (a == "--max-memory") {
         const Judged<std::size_t> m = JudgeMegabytes(v);
@@ -349,6 +356,8 @@ inline Outcome TryArguments(const std::vector<std::string>& args) {
     else if (a == "--progress") progress = true;
     else if (a == "--optimal") optimal = true;
     else if (a == "--build-databases") build = true;
+    else if (a == "--csv") csv = true;
+    else if (a == "--optimal-too") optimaltoo = true;
     else if (a.size() > 2 && a.rfind("--", 0) == 0) e.Take(Verdict::kInvalid);
     else {
       layouts.push_back(a);
@@ -358,8 +367,13 @@ inline Outcome TryArguments(const std::vector<std::string>& args) {
   if (!early && e.verdict != Verdict::kInvalid) {
     if (build) {
       // Only the board's size and goal, the memory budget and --progress go with it.
-      if (!layouts.empty() || havebatch || havejobs || weighted || havenodes || optimal || json) e.Take(Verdict::kInvalid);
+      if (!layouts.empty() || havebatch || havejobs || weighted || havenodes || optimal || json || haveexpansions || csv ||
+          optimaltoo)
+        e.Take(Verdict::kInvalid);
     } else if ((optimal && weighted) || (havenodes && !optimal)) {
+      e.Take(Verdict::kInvalid);
+    } else if ((haveexpansions && optimal) || (optimaltoo && !csv) || (csv && (optimal || !havebatch))) {
+      // --max-expansions is the weighted search's; --csv its batch's, --optimal-too with it.
       e.Take(Verdict::kInvalid);
     } else if (havebatch) {
       if (single || !layouts.empty()) e.Take(Verdict::kInvalid);
@@ -395,6 +409,9 @@ inline Outcome TryArguments(const std::vector<std::string>& args) {
   }
   if (o->optimal != optimal) return out.fault = "--optimal read wrongly", out;
   if (nodesknown && o->maxnodes != nodes) return out.fault = "--max-nodes read wrongly", out;
+  if (expansionsknown && o->maxexpansions != static_cast<std::int64_t>(expansions))
+    return out.fault = "--max-expansions read wrongly", out;
+  if (o->csv != csv || o->optimaltoo != optimaltoo) return out.fault = "--csv or --optimal-too read wrongly", out;
   if (havebatch) {
     if (o->mode != Mode::kBatch || o->batch != batch) out.fault = "--batch read wrongly";
     else if (jobsknown && o->jobs != jobs) out.fault = "--jobs read wrongly";

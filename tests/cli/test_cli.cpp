@@ -329,7 +329,8 @@ TEST(Cli, HelpAndVersion) {
   const Outcome h = Solve({"--help"});
   EXPECT_EQ(h.code, 0);
   for (const char* word : {"--size", "--goal", "--weight", "--heuristics", "--json", "--progress", "--max-memory",
-                           "--batch", "Exit codes", "peak_rss_bytes"})
+                           "--batch", "Exit codes", "peak_rss_bytes", "--max-expansions", "--csv", "--optimal-too",
+                           "node-budget", "memory-budget", "excess_percent"})
     EXPECT_NE(h.out.find(word), std::string::npos) << word;
   const Outcome v = Solve({"--version"});
   EXPECT_EQ(v.code, 0);

@@ -66,7 +66,7 @@ const std::vector<std::string> kLayouts = {
 const std::vector<std::string> kWords = {
     "--size", "--goal", "--weight", "--heuristics", "--json", "--progress", "--max-memory", "--batch",
     "--help", "-h", "--version", "--", "-", "---json", "--JSON", "--size=3X3", "-x", "",
-    "--optimal", "--max-nodes", "--build-databases", "--Optimal",
+    "--optimal", "--max-nodes", "--build-databases", "--Optimal", "--csv", "--optimal-too", "--max-expansions",
     "2X2", "3x3", "4X4", "5X5", "4X2", "4X3", "2X4", "6X6", "3X", "X3", "0X0", "33", " 3X3",
     "standard", "ZigZag", "spiral", "diagonal", "Standard ",
     "5", "0", "-1", "100", "$FF", "0x7fffffff", "2147483648", "-2147483648", " 5", "5 ", "1e3", "+7", "-0", "$",
@@ -103,14 +103,15 @@ std::optional<std::string> ValueFor(Rng& r, const std::string& flag) {
   if (flag == "--weight") return r.Pick(kWeights);
   if (flag == "--heuristics") return Heuristics(r);
   if (flag == "--max-memory") return r.Pick(kMegabytes);
-  if (flag == "--max-nodes") return r.Pick(kNodes);
+  if (flag == "--max-nodes" || flag == "--max-expansions") return r.Pick(kNodes);
   if (flag == "--batch") return r.OneIn(2) ? std::string("-") : std::string(r.OneIn(2) ? "" : "cases.tsv");
   return std::nullopt;
 }
 
 const std::vector<std::string> kFlags = {"--size",    "--goal",    "--weight",  "--heuristics",      "--json",
                                          "--progress", "--max-memory", "--batch", "--help",            "--version",
-                                         "--optimal", "--max-nodes", "--build-databases"};
+                                         "--optimal", "--max-nodes", "--build-databases", "--csv", "--optimal-too",
+                                         "--max-expansions"};
 
 // Bytes the edits insert; no NUL, which an argument cannot hold.
 const char kArgByteList[] = "0123456789,() xX$-+#abcdefhlnorstz\t\n\r\x01\x7f\x80\xff";
@@ -153,6 +154,8 @@ std::vector<std::string> ValidArguments(Rng& r) {
       {"--heuristics", "linear,lastmoves,corner", "--size", "4x3", "--max-memory", "64",
        "(1,2,3,4,5,6,7,8,9,10,0,11)"},
       {"--batch", "-", "--progress", "--max-memory", "64"},
+      {"--batch", "-", "--csv", "--optimal-too", "--max-expansions", "1000", "--max-memory", "64"},
+      {"--json", "--max-expansions", "5000", "--max-memory", "64", "(1,2,3,4,5,6,0,7,8)"},
       {"--size", "5X5", "--goal", "ZIGZAG", "--weight", "$64", "--max-memory", "64", kLayouts[9]},
       {"--optimal", "--size", "3X3", "--max-nodes", "1000", "--json", "(1,2,3,4,5,6,7,0,8)"},
       {"--optimal", "--max-memory", "64", "(7,3,2,5,1,0,4,8,6)"},  // the size from the count
