@@ -59,6 +59,14 @@ int Combine(int code, const Outcome& o) {
 
 int RunBatch(const std::string& file, const RunSettings& given, int jobs) {
   const std::vector<BatchCase> cases = ReadBatchFile(file);
+  // A case of a size its solver does not take is a bad line: nothing runs.
+  for (const BatchCase& bc : cases) {
+    try {
+      CheckCovered(bc.c, given.optimal);
+    } catch (const BadInput& e) {
+      throw BadInput(Quote(file) + ":" + std::to_string(bc.line) + ": " + e.what());
+    }
+  }
   if (jobs == 0) jobs = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
   jobs = std::max(1, std::min(jobs, static_cast<int>(cases.size())));
   RunSettings settings = given;

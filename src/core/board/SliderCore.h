@@ -75,7 +75,7 @@ struct TemplatePanel {
 
 class SliderCore {
  public:
-  // ncols and nrows must each be 2 to 5 (std::invalid_argument otherwise).
+  // ncols and nrows must each be kMinSide to kMaxSide, 2 to 10 (std::invalid_argument otherwise).
   SliderCore(const TemplatePanel& tmpl, int ncols, int nrows);
   SliderCore(const SliderCore&) = delete;
   SliderCore& operator=(const SliderCore&) = delete;
@@ -94,6 +94,12 @@ class SliderCore {
   // moved. A cell holding the blank, a cell not next to the blank, a cell off the board, or a
   // call while another tile is still sliding changes and counts nothing.
   bool MoveTile(int cell);
+  // The cells a click on `cell` slides in turn when whole lines move (LineMoveCells): empty
+  // unless `cell` is in the blank's row or column.
+  std::vector<int> LineMoves(int cell) const { return LineMoveCells(cell, blankpos, ncols, nrows); }
+  // Makes those moves one after the other, each an ordinary MoveTile (counted, raising OnMove and
+  // OnMoved); stops at the first one refused. The number of tiles moved.
+  int MoveLine(int cell);
   void BeginFast();
   void EndFast();
   void PlaySolution(std::string_view path);
