@@ -51,12 +51,8 @@ bool SliderCore::MoveTile(int p) {
 
 int SliderCore::MoveLine(int cell) {
   int moved = 0;
-  int blank = blankpos;
   for (const int c : LineMoves(cell)) {
-    // The window's events run during each slide: should the board have changed meanwhile, the
-    // rest of the line is not for it.
-    if (blankpos != blank || !MoveTile(c)) break;
-    blank = c;
+    if (!MoveTile(c)) break;
     ++moved;
   }
   return moved;
