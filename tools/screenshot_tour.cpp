@@ -17,11 +17,11 @@
 #include <utility>
 #include <vector>
 
-#include "Comforts.h"
-#include "Form1.h"
-#include "OptimalPlay.h"
-#include "Program.h"
 #include "optimal/Optimal.h"
+#include "ui/app/Program.h"
+#include "ui/features/Comforts.h"
+#include "ui/optimal/OptimalPlay.h"
+#include "ui/window/Form1.h"
 
 namespace {
 

@@ -15,9 +15,9 @@
 #include <set>
 #include <thread>
 
-#include "Comforts.h"
-#include "OptimalPlay.h"
 #include "test_form_kit.h"
+#include "ui/features/Comforts.h"
+#include "ui/optimal/OptimalPlay.h"
 
 namespace {
 

@@ -22,13 +22,13 @@
 #include <cstdio>
 #include <string_view>
 
-#include "Comforts.h"
-#include "Form1.h"
 #include "OffscreenScreens.h"
-#include "PageArea.h"
-#include "Program.h"
-#include "SettingsFile.h"
 #include "platform/Platform.h"
+#include "ui/app/Program.h"
+#include "ui/app/SettingsFile.h"
+#include "ui/features/Comforts.h"
+#include "ui/widgets/PageArea.h"
+#include "ui/window/Form1.h"
 
 namespace {
 

@@ -1,15 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "Program.h"
+#include "ui/app/Program.h"
 
 #include <cstdio>
 #include <string>
 
-#include "Application.h"
-#include "Comforts.h"
-#include "Form1.h"
-#include "ProgramSettings.h"
-#include "QtPlatform.h"
-#include "StartArguments.h"
+#include "ui/app/Application.h"
+#include "ui/app/ProgramSettings.h"
+#include "ui/app/QtPlatform.h"
+#include "ui/app/StartArguments.h"
+#include "ui/features/Comforts.h"
+#include "ui/window/Form1.h"
 
 namespace {
 

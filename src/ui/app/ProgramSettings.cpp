@@ -1,16 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "ProgramSettings.h"
+#include "ui/app/ProgramSettings.h"
 
 #include <QFile>
 #include <QListWidget>
 #include <QStandardPaths>
 
-#include "Comforts.h"
-#include "Form1.h"
-#include "SettingsFile.h"
-#include "WindowPlacement.h"
 #include "play/Layouts.h"
 #include "play/Records.h"
+#include "ui/app/SettingsFile.h"
+#include "ui/app/WindowPlacement.h"
+#include "ui/features/Comforts.h"
+#include "ui/window/Form1.h"
 
 namespace tilora::ui {
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "QtPlatform.h"
+#include "ui/app/QtPlatform.h"
 
 #include <QApplication>
 #include <QInputDialog>

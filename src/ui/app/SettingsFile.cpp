@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "SettingsFile.h"
+#include "ui/app/SettingsFile.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

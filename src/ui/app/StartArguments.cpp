@@ -1,14 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "StartArguments.h"
+#include "ui/app/StartArguments.h"
 
 #include <QCommandLineOption>
 #include <QCommandLineParser>
 #include <array>
 #include <string_view>
 
-#include "Comforts.h"
-#include "Form1.h"
 #include "play/Layouts.h"
+#include "ui/features/Comforts.h"
+#include "ui/window/Form1.h"
 
 namespace tilora::ui {
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "Timer.h"
+#include "ui/app/Timer.h"
 
 namespace tilora::ui {
 

@@ -1,13 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "BoardAccess.h"
+#include "ui/features/BoardAccess.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QPointer>
 #include <algorithm>
 
-#include "Form1.h"
 #include "solver/SolveCase.h"
+#include "ui/window/Form1.h"
 
 namespace tilora::ui {
 

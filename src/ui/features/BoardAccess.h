@@ -8,7 +8,7 @@
 #include <QObject>
 #include <QString>
 
-#include "PlayEvents.h"
+#include "ui/play/PlayEvents.h"
 
 class TForm1;
 class TSliderBoard;

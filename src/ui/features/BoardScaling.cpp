@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "BoardScaling.h"
+#include "ui/features/BoardScaling.h"
 
 #include <QCheckBox>
 #include <QEvent>
@@ -7,10 +7,10 @@
 #include <QSettings>
 #include <algorithm>
 
-#include "Form1.h"
-#include "PageArea.h"
-#include "PlayTabPlaces.h"
-#include "WindowPlacement.h"
+#include "ui/app/WindowPlacement.h"
+#include "ui/play/PlayTabPlaces.h"
+#include "ui/widgets/PageArea.h"
+#include "ui/window/Form1.h"
 
 namespace tilora::ui {
 

@@ -12,7 +12,7 @@
 #include <QRect>
 #include <vector>
 
-#include "PlayTabPlaces.h"
+#include "ui/play/PlayTabPlaces.h"
 
 class QCheckBox;
 class QSettings;

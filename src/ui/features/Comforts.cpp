@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "Comforts.h"
+#include "ui/features/Comforts.h"
 
 #include <QSettings>
 
-#include "Form1.h"
-#include "PlayTabPlaces.h"
+#include "ui/play/PlayTabPlaces.h"
+#include "ui/window/Form1.h"
 
 namespace tilora::ui {
 

@@ -7,15 +7,15 @@
 #include <QObject>
 #include <memory>
 
-#include "BoardAccess.h"
-#include "BoardScaling.h"
-#include "GameTimer.h"
-#include "KeyboardPlay.h"
-#include "LayoutTransfer.h"
-#include "OptimalPlay.h"
-#include "PlayEvents.h"
-#include "PlayerMoves.h"
-#include "UndoControls.h"
+#include "ui/features/BoardAccess.h"
+#include "ui/features/BoardScaling.h"
+#include "ui/features/GameTimer.h"
+#include "ui/features/KeyboardPlay.h"
+#include "ui/features/LayoutTransfer.h"
+#include "ui/features/UndoControls.h"
+#include "ui/optimal/OptimalPlay.h"
+#include "ui/play/PlayerMoves.h"
+#include "ui/play/PlayEvents.h"
 
 class QSettings;
 class TForm1;

@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "GameTimer.h"
+#include "ui/features/GameTimer.h"
 
 #include <QLabel>
 
-#include "Form1.h"
-#include "PlayTabPlaces.h"
 #include "play/Layouts.h"
 #include "play/TypicalLengths.h"
+#include "ui/play/PlayTabPlaces.h"
+#include "ui/window/Form1.h"
 
 namespace tilora::ui {
 

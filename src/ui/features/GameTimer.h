@@ -10,9 +10,9 @@
 #include <functional>
 #include <string>
 
-#include "PlayEvents.h"
-#include "Timer.h"
 #include "play/Records.h"
+#include "ui/app/Timer.h"
+#include "ui/play/PlayEvents.h"
 
 class QLabel;
 class TForm1;

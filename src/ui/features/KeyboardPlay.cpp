@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "KeyboardPlay.h"
+#include "ui/features/KeyboardPlay.h"
 
 #include <QAction>
 
-#include "Form1.h"
-#include "PlayerMoves.h"
+#include "ui/play/PlayerMoves.h"
+#include "ui/window/Form1.h"
 
 namespace tilora::ui {
 

@@ -1,14 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "LayoutTransfer.h"
+#include "ui/features/LayoutTransfer.h"
 
 #include <QAction>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QPushButton>
 
-#include "Form1.h"
-#include "PlayTabPlaces.h"
 #include "play/Layouts.h"
+#include "ui/play/PlayTabPlaces.h"
+#include "ui/window/Form1.h"
 
 namespace tilora::ui {
 

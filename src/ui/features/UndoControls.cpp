@@ -1,14 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "UndoControls.h"
+#include "ui/features/UndoControls.h"
 
 #include <QAction>
 #include <QPushButton>
 #include <QRadioButton>
 #include <algorithm>
 
-#include "Form1.h"
-#include "PlayTabPlaces.h"
-#include "PlayerMoves.h"
+#include "ui/play/PlayerMoves.h"
+#include "ui/play/PlayTabPlaces.h"
+#include "ui/window/Form1.h"
 
 namespace tilora::ui {
 

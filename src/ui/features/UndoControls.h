@@ -8,8 +8,8 @@
 
 #include <QObject>
 
-#include "PlayEvents.h"
 #include "play/UndoHistory.h"
+#include "ui/play/PlayEvents.h"
 
 class QAction;
 class QPushButton;

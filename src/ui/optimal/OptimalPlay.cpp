@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "OptimalPlay.h"
+#include "ui/optimal/OptimalPlay.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -9,10 +9,10 @@
 #include <QThread>
 #include <algorithm>
 
-#include "Form1.h"
-#include "PlayTabPlaces.h"
-#include "PlayerMoves.h"
 #include "solver/SolveCase.h"
+#include "ui/play/PlayerMoves.h"
+#include "ui/play/PlayTabPlaces.h"
+#include "ui/window/Form1.h"
 
 namespace tilora::ui {
 

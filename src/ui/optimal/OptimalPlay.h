@@ -25,10 +25,10 @@
 #include <string>
 #include <vector>
 
-#include "OptimalWorker.h"
-#include "PlayEvents.h"
-#include "Timer.h"
 #include "optimal/Optimal.h"
+#include "ui/app/Timer.h"
+#include "ui/optimal/OptimalWorker.h"
+#include "ui/play/PlayEvents.h"
 
 class QLabel;
 class QProgressBar;

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "OptimalWorker.h"
+#include "ui/optimal/OptimalWorker.h"
 
 #include <sys/resource.h>
 #include <sys/syscall.h>

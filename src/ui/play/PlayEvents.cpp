@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "PlayEvents.h"
+#include "ui/play/PlayEvents.h"
 
 namespace tilora::ui {
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "PlayTabPlaces.h"
+#include "ui/play/PlayTabPlaces.h"
 
 #include <QPushButton>
 #include <QWidget>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "PlayerMoves.h"
+#include "ui/play/PlayerMoves.h"
 
-#include "Form1.h"
+#include "ui/window/Form1.h"
 
 namespace tilora::ui {
 

@@ -6,7 +6,7 @@
 
 #include <optional>
 
-#include "PlayEvents.h"
+#include "ui/play/PlayEvents.h"
 
 class TForm1;
 class TSliderBoard;

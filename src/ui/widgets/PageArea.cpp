@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "PageArea.h"
+#include "ui/widgets/PageArea.h"
 
 #include <QKeyEvent>
 #include <QScrollBar>

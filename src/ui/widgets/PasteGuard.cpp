@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "PasteGuard.h"
+#include "ui/widgets/PasteGuard.h"
 
 #include <QApplication>
 #include <QMimeData>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "ScrollBarStyle.h"
+#include "ui/widgets/ScrollBarStyle.h"
 
 #include <QAbstractScrollArea>
 #include <QApplication>

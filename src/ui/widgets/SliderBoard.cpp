@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "SliderBoard.h"
+#include "ui/widgets/SliderBoard.h"
 
 #include <QMouseEvent>
 #include <QPainter>

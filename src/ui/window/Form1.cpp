@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The window's construction: every control with its place, size, text and settings, the
 // resizing rule, the link line, the guard around handlers and the closing of the window.
-#include "Form1.h"
+#include "ui/window/Form1.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -14,12 +14,12 @@
 #include <QUrl>
 #include <exception>
 
-#include "Comforts.h"
-#include "IntroText.h"
-#include "PageArea.h"
-#include "PasteGuard.h"
-#include "ScrollBarStyle.h"
 #include "solver/SolveCase.h"
+#include "ui/features/Comforts.h"
+#include "ui/widgets/PageArea.h"
+#include "ui/widgets/PasteGuard.h"
+#include "ui/widgets/ScrollBarStyle.h"
+#include "ui/window/IntroText.h"
 
 using tilora::ui::NarrowToFit;
 using tilora::ui::SansFont;

@@ -30,12 +30,12 @@
 #include <string>
 #include <vector>
 
-#include "Form1Controls.h"
-#include "PlayEvents.h"
-#include "SliderBoard.h"
-#include "Timer.h"
 #include "board/SliderCore.h"
 #include "platform/Platform.h"
+#include "ui/app/Timer.h"
+#include "ui/play/PlayEvents.h"
+#include "ui/widgets/Controls.h"
+#include "ui/widgets/SliderBoard.h"
 
 namespace tilora::ui {
 class Comforts;

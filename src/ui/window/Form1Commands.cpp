@@ -3,8 +3,8 @@
 // and SaveStart, which keeps the starting position they return to.
 #include <QApplication>
 
-#include "Form1.h"
 #include "solver/SolveCase.h"
+#include "ui/window/Form1.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include <QKeyEvent>
 #include <QThread>
 
-#include "Form1.h"
+#include "ui/window/Form1.h"
 
 bool TForm1::MovesUnderWay() const { return (board && board->sliding) || events.Busy(); }
 

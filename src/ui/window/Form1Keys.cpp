@@ -3,7 +3,7 @@
 // parity) and colours the board by whether it can still reach its goal.
 #include <cstdio>
 
-#include "Form1.h"
+#include "ui/window/Form1.h"
 
 void TForm1::FormKeyPress(QChar key) {
   if (paritycount == 0 && cheatcount == 0) MemoClear();

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The window's creation and the four option controls: board size, goal pattern, play mode and
 // the extra heuristics. The controls show the options; the board holds the copy that counts.
-#include "Form1.h"
 #include "solver/SolveCase.h"
+#include "ui/window/Form1.h"
 
 void TForm1::FormCreate() {
   SizeGrpClick();

@@ -3,8 +3,8 @@
 #include <QTextBlock>
 #include <QTextCursor>
 
-#include "Form1.h"
 #include "solver/StatsText.h"
+#include "ui/window/Form1.h"
 
 // The block itself is the core's (tilora-solve writes the same); the window supplies the size
 // and the heuristics as its controls show them at this moment.

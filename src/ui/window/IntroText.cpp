@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "IntroText.h"
+#include "ui/window/IntroText.h"
 
 namespace tilora::ui {
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "Form1Controls.h"
+#include "ui/widgets/Controls.h"
 
 #include <QFocusEvent>
 #include <QFontMetrics>
