@@ -7,7 +7,8 @@
 #include <algorithm>
 
 #include "solver/SolveCase.h"
-#include "ui/window/Form1.h"
+#include "ui/play/PlayWindow.h"
+#include "ui/widgets/SliderBoard.h"
 
 namespace tilora::ui {
 
@@ -111,8 +112,7 @@ QAccessibleInterface* Factory(const QString& classname, QObject* object) {
   return nullptr;
 }
 
-QString WhatChanged(PositionChange why, const TForm1& form) {
-  const TSliderBoard& b = *form.board;
+QString WhatChanged(PositionChange why, const TSliderBoard& b) {
   switch (why) {
     case PositionChange::Scramble: return QStringLiteral("Board scrambled");
     case PositionChange::Reset: return QStringLiteral("Board reset to its goal");
@@ -129,28 +129,29 @@ QString WhatChanged(PositionChange why, const TForm1& form) {
 
 }  // namespace
 
-BoardAccess::BoardAccess(TForm1& form) : form_(form) {
+BoardAccess::BoardAccess(PlayWindow& window) : window_(window) {
   static const bool installed = [] {
     QAccessible::installFactory(Factory);
     return true;
   }();
   Q_UNUSED(installed);
-  PlayEvents& e = form_.events;
+  PlayEvents& e = window_.Events();
   QObject::connect(&e, &PlayEvents::tileMoved, this, [this](int tile, int, int to, MoveOrigin) {
-    TSliderBoard* b = form_.board;
+    TSliderBoard* b = window_.Board();
     if (!b || tile < 1 || tile >= static_cast<int>(b->tiles.size())) return;
     QAccessibleEvent renamed(b->tiles[static_cast<std::size_t>(tile)], QAccessible::NameChanged);
     QAccessible::updateAccessibility(&renamed);
     Announce(QStringLiteral("Tile %1 moved to %2").arg(tile).arg(Place(*b, to)));
   });
   QObject::connect(&e, &PlayEvents::positionReplaced, this, [this](PositionChange why) {
-    if (!form_.board) return;
-    for (TTilePanel* t : form_.board->tiles)
+    const TSliderBoard* b = window_.Board();
+    if (!b) return;
+    for (TTilePanel* t : b->tiles)
       if (t) {
         QAccessibleEvent renamed(t, QAccessible::NameChanged);
         QAccessible::updateAccessibility(&renamed);
       }
-    Announce(WhatChanged(why, form_));
+    Announce(WhatChanged(why, *b));
   });
   QObject::connect(&e, &PlayEvents::messageShown, this, [this](const QString& text) {
     if (text == QLatin1String("You did it!")) Announce(text);
@@ -170,13 +171,14 @@ QString BoardAccess::BlankName(const TSliderBoard& board) {
 }
 
 void BoardAccess::Announce(const QString& text) {
-  if (!form_.board || text.isEmpty()) return;
+  TSliderBoard* b = window_.Board();
+  if (!b || text.isEmpty()) return;
   // Setting the description raises its change event; the same text again is said again too.
-  if (form_.board->accessibleDescription() == text) {
-    QAccessibleEvent again(form_.board, QAccessible::DescriptionChanged);
+  if (b->accessibleDescription() == text) {
+    QAccessibleEvent again(b, QAccessible::DescriptionChanged);
     QAccessible::updateAccessibility(&again);
   } else {
-    form_.board->setAccessibleDescription(text);
+    b->setAccessibleDescription(text);
   }
 }
 

@@ -10,16 +10,17 @@
 
 #include "ui/play/PlayEvents.h"
 
-class TForm1;
 class TSliderBoard;
 
 namespace tilora::ui {
+
+class PlayWindow;
 
 class BoardAccess : public QObject {
   Q_OBJECT
 
  public:
-  explicit BoardAccess(TForm1& form);
+  explicit BoardAccess(PlayWindow& window);
   // Names a new board.
   void Attach(TSliderBoard& board);
 
@@ -30,7 +31,7 @@ class BoardAccess : public QObject {
  private:
   void Announce(const QString& text);
 
-  TForm1& form_;
+  PlayWindow& window_;
 };
 
 }  // namespace tilora::ui

@@ -17,21 +17,22 @@
 class QCheckBox;
 class QSettings;
 class QWidget;
-class TForm1;
 
 namespace tilora::ui {
+
+class PlayWindow;
 
 class BoardScaling : public QObject {
   Q_OBJECT
 
  public:
-  explicit BoardScaling(TForm1& form);
+  explicit BoardScaling(PlayWindow& window);
 
   bool On() const;
   void SetOn(bool on);
   // By how many pixels the board's box grows at the window's present size (0 when off).
   int Growth() const;
-  // The smallest window that shows every control of both pages whole, with the controls at their
+  // The smallest window that shows every control of every page whole, with the controls at their
   // places at the default size (below it nothing moves).
   QSize LeastWindow() const;
   // Sets the window's least size for the switch and the screen it is on (WindowPlacement.h).
@@ -58,7 +59,9 @@ class BoardScaling : public QObject {
   std::vector<Following> Followers() const;
   void ScaleBoard(int growth);
 
-  TForm1& form_;
+  PlayWindow& window_;
+  // The window itself: its size decides the board's.
+  QWidget& top_;
   std::vector<Following> own_;
   bool waiting_ = false;  // an Apply waits for a slide to end
 };

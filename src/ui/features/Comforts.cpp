@@ -3,22 +3,22 @@
 
 #include <QSettings>
 
-#include "ui/play/PlayTabPlaces.h"
-#include "ui/window/Form1.h"
+#include "ui/play/PlayWindow.h"
+#include "ui/widgets/SliderBoard.h"
 
 namespace tilora::ui {
 
-Comforts::Comforts(TForm1& form) : moves(form), form_(form) {
+Comforts::Comforts(PlayWindow& window) : moves(window), window_(window) {
   // Connected before any feature's own handlers, so a new board is attached before they hear of it.
-  QObject::connect(&form_.events, &PlayEvents::positionReplaced, this,
+  QObject::connect(&window_.Events(), &PlayEvents::positionReplaced, this,
                    [this](PositionChange why) { PositionReplaced(why); });
-  undo = std::make_unique<UndoControls>(form_, moves);
-  keyboard = std::make_unique<KeyboardPlay>(form_, moves);
-  layouts = std::make_unique<LayoutTransfer>(form_);
-  timer = std::make_unique<GameTimer>(form_);
-  scaling = std::make_unique<BoardScaling>(form_);
-  access = std::make_unique<BoardAccess>(form_);
-  optimal = std::make_unique<OptimalPlay>(form_, moves);
+  undo = std::make_unique<UndoControls>(window_, moves);
+  keyboard = std::make_unique<KeyboardPlay>(window_, moves);
+  layouts = std::make_unique<LayoutTransfer>(window_);
+  timer = std::make_unique<GameTimer>(window_);
+  scaling = std::make_unique<BoardScaling>(window_);
+  access = std::make_unique<BoardAccess>(window_);
+  optimal = std::make_unique<OptimalPlay>(window_, moves);
   // The moves to go tell the records how far each game's start was from the goal.
   QObject::connect(optimal.get(), &OptimalPlay::distanceKnown, timer.get(), &GameTimer::DistanceKnown);
 }
@@ -30,7 +30,7 @@ void Comforts::Restore(QSettings& settings) { scaling->Restore(settings); }
 void Comforts::Store(QSettings& settings) { scaling->Store(settings); }
 
 void Comforts::PositionReplaced(PositionChange why) {
-  if (why == PositionChange::NewSize && form_.board) AttachBoard(*form_.board);
+  if (why == PositionChange::NewSize && window_.Board()) AttachBoard(*window_.Board());
 }
 
 void Comforts::AttachBoard(TSliderBoard& board) {
@@ -39,18 +39,6 @@ void Comforts::AttachBoard(TSliderBoard& board) {
   layouts->Attach(board);
   scaling->Apply();
   access->Attach(board);
-  ChainFocus();
-}
-
-void Comforts::ChainFocus() {
-  QWidget* previous = form_.ReplayBtn;
-  auto chain = [&previous](QWidget* w) {
-    if (!w || w->focusPolicy() == Qt::NoFocus) return;
-    QWidget::setTabOrder(previous, w);
-    previous = w;
-  };
-  chain(form_.board);
-  for (const PlayTabPlace& p : kPlayTabPlaces) chain(PlacedControl(form_.TabSheet2, p.name));
 }
 
 }  // namespace tilora::ui

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The features around the board that make playing comfortable, and the optimal solver's
 // controls: they listen to the window's PlayEvents and act on the board through the window's
-// fields and commands. One object owns them all and attaches them to every new board.
+// PlayWindow. One object owns them all and attaches them to every new board.
 #pragma once
 
 #include <QObject>
@@ -14,19 +14,20 @@
 #include "ui/features/LayoutTransfer.h"
 #include "ui/features/UndoControls.h"
 #include "ui/optimal/OptimalPlay.h"
-#include "ui/play/PlayerMoves.h"
 #include "ui/play/PlayEvents.h"
+#include "ui/play/PlayerMoves.h"
 
 class QSettings;
-class TForm1;
 
 namespace tilora::ui {
+
+class PlayWindow;
 
 class Comforts : public QObject {
   Q_OBJECT
 
  public:
-  explicit Comforts(TForm1& form);
+  explicit Comforts(PlayWindow& window);
   ~Comforts() override;
 
   // The entry point of every player's move.
@@ -47,10 +48,8 @@ class Comforts : public QObject {
  private:
   void PositionReplaced(PositionChange why);
   void AttachBoard(TSliderBoard& board);
-  // Tab reaches the board after the window's own controls, then the added ones in their order.
-  void ChainFocus();
 
-  TForm1& form_;
+  PlayWindow& window_;
 };
 
 }  // namespace tilora::ui

@@ -3,28 +3,31 @@
 
 #include <QLabel>
 
+#include "platform/Platform.h"
 #include "play/Layouts.h"
 #include "play/TypicalLengths.h"
 #include "ui/play/PlayTabPlaces.h"
-#include "ui/window/Form1.h"
+#include "ui/play/PlayWindow.h"
+#include "ui/widgets/SliderBoard.h"
 
 namespace tilora::ui {
 
-GameTimer::GameTimer(TForm1& form) : form_(form) {
-  timelabel = new QLabel(form_.TabSheet2);
+GameTimer::GameTimer(PlayWindow& window) : window_(window) {
+  QWidget* page = window_.PlayPage();
+  timelabel = new QLabel(page);
   PutInPlace(timelabel, "TimeLbl");
   timelabel->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-  recordlabel = new QLabel(form_.TabSheet2);
+  recordlabel = new QLabel(page);
   PutInPlace(recordlabel, "RecordLbl");
   recordlabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
   tick_.SetInterval(250);
   tick_.OnTimeout([this] { Refresh(); });
 
-  PlayEvents& e = form_.events;
+  PlayEvents& e = window_.Events();
   QObject::connect(&e, &PlayEvents::positionReplaced, this, [this](PositionChange why) { Begin(why); });
   QObject::connect(&e, &PlayEvents::tileMoved, this,
-                   [this](int, int, int, MoveOrigin origin) { form_.Guard([this, origin] { Moved(origin); }); });
+                   [this](int, int, int, MoveOrigin origin) { window_.Guard([this, origin] { Moved(origin); }); });
   QObject::connect(&e, &PlayEvents::busyChanged, this, [this](Work w, bool underway) {
     if (underway && (w == Work::Search || w == Work::Replay)) Help();
   });
@@ -34,19 +37,19 @@ GameTimer::GameTimer(TForm1& form) : form_(form) {
 
 std::string GameTimer::Key() const {
   // The board's own size, not the size list's selection (a new size may be waiting its turn).
-  const TSliderBoard* b = form_.board;
+  const TSliderBoard* b = window_.Board();
   const TBoardSize* size = b ? BoardSizeOf(b->ncols, b->nrows) : nullptr;
   if (!size || b->targettype < 0 || b->targettype >= static_cast<int>(std::size(kGoalNames))) return {};
   return RecordBook::Key(size->name, kGoalNames[b->targettype]);
 }
 
 void GameTimer::Begin(PositionChange why) {
-  const TSliderBoard* b = form_.board;
+  const TSliderBoard* b = window_.Board();
   if (!b) return;
   const bool fresh = why == PositionChange::Scramble || why == PositionChange::SetupExchange ||
                      why == PositionChange::CheatExchange || why == PositionChange::Pasted;
   // A scramble makes exactly the number of moves its count asks for.
-  const int scrambled = why == PositionChange::Scramble ? form_.UpDown1->value() : 0;
+  const int scrambled = why == PositionChange::Scramble ? window_.ScrambleMoves() : 0;
   game_.Require(kRecordScramble, RecordStartLength(b->ncols, b->nrows, b->targettype));
   game_.Begin(b->cells, fresh, b->target, scrambled);
   verdict_.clear();
@@ -54,7 +57,7 @@ void GameTimer::Begin(PositionChange why) {
 }
 
 void GameTimer::Moved(MoveOrigin origin) {
-  const TSliderBoard* b = form_.board;
+  const TSliderBoard* b = window_.Board();
   if (!b) return;
   const double now = tilora::Now();
   if (ByPlayer(origin)) game_.Move(now, origin == MoveOrigin::Undo ? -1 : +1);
@@ -80,7 +83,7 @@ void GameTimer::Moved(MoveOrigin origin) {
 }
 
 void GameTimer::DistanceKnown(const TBoardRecs& cells, int moves, bool exact) {
-  const TSliderBoard* b = form_.board;
+  const TSliderBoard* b = window_.Board();
   if (b && cells == b->cells) game_.Distance(cells, moves, exact);
 }
 
@@ -95,9 +98,9 @@ std::string GameTimer::TooNearLine() const {
 }
 
 void GameTimer::Help() {
-  if (form_.board) game_.Help(form_.board->cells);
+  if (const TSliderBoard* b = window_.Board()) game_.Help(b->cells);
   // A replay starts over from the saved starting position.
-  if (form_.events.Busy(Work::Replay)) game_.Help(form_.startcells);
+  if (window_.Events().Busy(Work::Replay)) game_.Help(window_.StartCells());
 }
 
 void GameTimer::Refresh() {

@@ -15,15 +15,16 @@
 #include "ui/play/PlayEvents.h"
 
 class QLabel;
-class TForm1;
 
 namespace tilora::ui {
+
+class PlayWindow;
 
 class GameTimer : public QObject {
   Q_OBJECT
 
  public:
-  explicit GameTimer(TForm1& form);
+  explicit GameTimer(PlayWindow& window);
 
   // The records key of the board as it is now ("4X4 Standard", by the goal actually built).
   std::string Key() const;
@@ -47,7 +48,7 @@ class GameTimer : public QObject {
   void ShowRecordLine(const std::string& line);
   std::string TooNearLine() const;
 
-  TForm1& form_;
+  PlayWindow& window_;
   GameTally game_;
   RecordBook records_;
   Timer tick_;

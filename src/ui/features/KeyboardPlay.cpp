@@ -3,20 +3,21 @@
 
 #include <QAction>
 
+#include "ui/play/PlayWindow.h"
 #include "ui/play/PlayerMoves.h"
-#include "ui/window/Form1.h"
+#include "ui/widgets/SliderBoard.h"
 
 namespace tilora::ui {
 
-KeyboardPlay::KeyboardPlay(TForm1& form, PlayerMoves& moves) : form_(form), moves_(moves) {
+KeyboardPlay::KeyboardPlay(PlayWindow& window, PlayerMoves& moves) : window_(window), moves_(moves) {
   // The board shows its focus in the empty cell, which moves with every move.
-  QObject::connect(&form_.events, &PlayEvents::tileMoved, this, [this] {
-    if (form_.board && form_.board->hasFocus()) form_.board->update();
+  QObject::connect(&window_.Events(), &PlayEvents::tileMoved, this, [this] {
+    if (TSliderBoard* b = window_.Board(); b && b->hasFocus()) b->update();
   });
 }
 
 int KeyboardPlay::TileFor(Qt::Key key) const {
-  const TSliderBoard* b = form_.board;
+  const TSliderBoard* b = window_.Board();
   if (!b) return 0;
   // An arrow moves a tile that way, into the blank: the blank travels the other way.
   int direction = -1;
@@ -38,7 +39,7 @@ void KeyboardPlay::Attach(TSliderBoard& board) {
     a->setShortcutContext(Qt::WidgetShortcut);  // only while the board has the focus
     board.addAction(a);
     QObject::connect(a, &QAction::triggered, this, [this, key] {
-      form_.Guard([this, key] {
+      window_.Guard([this, key] {
         if (const int tile = TileFor(key)) moves_.Move(tile, MoveOrigin::Key);
       });
     });

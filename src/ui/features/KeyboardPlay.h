@@ -7,25 +7,25 @@
 
 #include <QObject>
 
-class TForm1;
 class TSliderBoard;
 
 namespace tilora::ui {
 
+class PlayWindow;
 class PlayerMoves;
 
 class KeyboardPlay : public QObject {
   Q_OBJECT
 
  public:
-  KeyboardPlay(TForm1& form, PlayerMoves& moves);
+  KeyboardPlay(PlayWindow& window, PlayerMoves& moves);
   // Makes a new board take the focus and answer the arrow keys.
   void Attach(TSliderBoard& board);
   // The tile an arrow key would move now (0 when none lies on that side of the blank).
   int TileFor(Qt::Key key) const;
 
  private:
-  TForm1& form_;
+  PlayWindow& window_;
   PlayerMoves& moves_;
 };
 

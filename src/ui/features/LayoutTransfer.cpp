@@ -7,18 +7,20 @@
 #include <QPushButton>
 
 #include "play/Layouts.h"
+#include "platform/Platform.h"
 #include "ui/play/PlayTabPlaces.h"
-#include "ui/window/Form1.h"
+#include "ui/play/PlayWindow.h"
+#include "ui/widgets/SliderBoard.h"
 
 namespace tilora::ui {
 
-LayoutTransfer::LayoutTransfer(TForm1& form) : form_(form) {
-  button = MakePlacedButton(form_.TabSheet2, "SetLayoutBtn", QStringLiteral("Set layout..."));
+LayoutTransfer::LayoutTransfer(PlayWindow& window) : window_(window) {
+  button = MakePlacedButton(window_.PlayPage(), "SetLayoutBtn", QStringLiteral("Set layout..."));
   button->setAccessibleName(QStringLiteral("Set layout"));
   button->setToolTip(QStringLiteral("Type or paste a layout such as (1,2,3,4,5,6,7,8,0); Ctrl+C and Ctrl+V on the "
                                     "board copy and paste one"));
-  QObject::connect(button, &QPushButton::clicked, this, [this] { form_.Guard([this] { AskAndTake(); }); });
-  QObject::connect(&form_.events, &PlayEvents::busyChanged, this, [this] { Refresh(); });
+  QObject::connect(button, &QPushButton::clicked, this, [this] { window_.Guard([this] { AskAndTake(); }); });
+  QObject::connect(&window_.Events(), &PlayEvents::busyChanged, this, [this] { Refresh(); });
 }
 
 void LayoutTransfer::Attach(TSliderBoard& board) {
@@ -30,31 +32,32 @@ void LayoutTransfer::Attach(TSliderBoard& board) {
     a->setShortcutContext(Qt::WidgetShortcut);  // on the board only: text boxes keep their own
     board.addAction(a);
   }
-  QObject::connect(copy, &QAction::triggered, this, [this] { form_.Guard([this] { Copy(); }); });
-  QObject::connect(paste, &QAction::triggered, this, [this] { form_.Guard([this] { Paste(); }); });
+  QObject::connect(copy, &QAction::triggered, this, [this] { window_.Guard([this] { Copy(); }); });
+  QObject::connect(paste, &QAction::triggered, this, [this] { window_.Guard([this] { Paste(); }); });
 }
 
 void LayoutTransfer::Copy() {
-  if (!form_.board) return;
-  QGuiApplication::clipboard()->setText(QString::fromStdString(SliderCore::CellsToText(form_.board->cells)));
+  if (const TSliderBoard* b = window_.Board())
+    QGuiApplication::clipboard()->setText(QString::fromStdString(SliderCore::CellsToText(b->cells)));
 }
 
 void LayoutTransfer::Paste() { Take(QGuiApplication::clipboard()->text().toStdString()); }
 
 void LayoutTransfer::AskAndTake() {
-  if (form_.events.Busy() || !form_.board) return;
-  std::string text = SliderCore::CellsToText(form_.board->cells);
+  const TSliderBoard* b = window_.Board();
+  if (window_.Events().Busy() || !b) return;
+  std::string text = SliderCore::CellsToText(b->cells);
   if (AskText("Layout: the tile numbers row by row, 0 for the blank, for example (1,2,3,4,5,6,7,8,0)", text))
     Take(text);
 }
 
 void LayoutTransfer::Take(const std::string& text) {
-  if (form_.events.Busy()) return;
-  form_.Command([this, text] { TakeNow(text); });
+  if (window_.Events().Busy()) return;
+  window_.Command([this, text] { TakeNow(text); });
 }
 
 bool LayoutTransfer::TakeNow(const std::string& text) {
-  if (!form_.board || form_.MovesUnderWay()) return false;
+  if (!window_.Board() || window_.MovesUnderWay()) return false;
   const LayoutReading r = ReadLayout(text);
   if (!r.Ok()) {
     ShowMessage("Not a layout: " + r.error + ".");
@@ -63,26 +66,23 @@ bool LayoutTransfer::TakeNow(const std::string& text) {
   // The board's own size decides, not the size list's selection: a click on another size may
   // be waiting its turn in the command queue, with the list already showing it.
   const TBoardSize& size = kBoardSizes[r.size];
-  if (size.cols != form_.board->ncols || size.rows != form_.board->nrows) {
-    form_.SizeGrp->SetItemIndex(r.size);
-    form_.SizeGrpClick();
-  }
-  TSliderBoard* b = form_.board;
-  form_.EndBoardDrag();
+  if (size.cols != window_.Board()->ncols || size.rows != window_.Board()->nrows) window_.SelectSize(r.size);
+  TSliderBoard* b = window_.Board();
+  window_.EndBoardDrag();
   if (!b->SetLayout(r.cells)) return false;
   // A replay under way ends, and the last solve's Replay goes with it: its solution belongs to
   // another position. The move counter starts again, as after a scramble.
   b->replaystep = 0;
-  b->playmode = form_.PlayModeGrp->ItemIndex();
-  form_.SolvedPanel->hide();
+  b->playmode = window_.ChosenPlayMode();
+  window_.HideReplay();
   b->movecount = 0;
-  form_.ShowMoveCount();
+  window_.ShowMoveCount();
   b->ShowSetup();
-  form_.SaveStart();
-  form_.events.Replaced(PositionChange::Pasted);
+  window_.SaveStart();
+  window_.Events().Replaced(PositionChange::Pasted);
   return true;
 }
 
-void LayoutTransfer::Refresh() { button->setEnabled(!form_.events.Busy()); }
+void LayoutTransfer::Refresh() { button->setEnabled(!window_.Events().Busy()); }
 
 }  // namespace tilora::ui

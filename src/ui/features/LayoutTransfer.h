@@ -10,16 +10,17 @@
 #include <string>
 
 class QPushButton;
-class TForm1;
 class TSliderBoard;
 
 namespace tilora::ui {
+
+class PlayWindow;
 
 class LayoutTransfer : public QObject {
   Q_OBJECT
 
  public:
-  explicit LayoutTransfer(TForm1& form);
+  explicit LayoutTransfer(PlayWindow& window);
   // Gives a new board its copy and paste keys.
   void Attach(TSliderBoard& board);
 
@@ -38,7 +39,7 @@ class LayoutTransfer : public QObject {
 
  private:
   void Refresh();
-  TForm1& form_;
+  PlayWindow& window_;
 };
 
 }  // namespace tilora::ui

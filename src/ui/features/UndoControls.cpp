@@ -3,43 +3,47 @@
 
 #include <QAction>
 #include <QPushButton>
-#include <QRadioButton>
+#include <QTabWidget>
 #include <algorithm>
 
-#include "ui/play/PlayerMoves.h"
 #include "ui/play/PlayTabPlaces.h"
-#include "ui/window/Form1.h"
+#include "ui/play/PlayWindow.h"
+#include "ui/play/PlayerMoves.h"
+#include "ui/widgets/SliderBoard.h"
 
 namespace tilora::ui {
 
-UndoControls::UndoControls(TForm1& form, PlayerMoves& moves) : form_(form), moves_(moves) {
-  undobutton = MakePlacedButton(form_.TabSheet2, "UndoBtn", QStringLiteral("Undo"));
-  redobutton = MakePlacedButton(form_.TabSheet2, "RedoBtn", QStringLiteral("Redo"));
+UndoControls::UndoControls(PlayWindow& window, PlayerMoves& moves) : window_(window), moves_(moves) {
+  QWidget* page = window_.PlayPage();
+  undobutton = MakePlacedButton(page, "UndoBtn", QStringLiteral("Undo"));
+  redobutton = MakePlacedButton(page, "RedoBtn", QStringLiteral("Redo"));
   undobutton->setAccessibleName(QStringLiteral("Undo move"));
   redobutton->setAccessibleName(QStringLiteral("Redo move"));
   undobutton->setToolTip(QStringLiteral("Take back the last move (Ctrl+Z)"));
   redobutton->setToolTip(QStringLiteral("Make the move taken back again (Ctrl+Shift+Z or Ctrl+Y)"));
-  QObject::connect(undobutton, &QPushButton::clicked, this, [this] { form_.Guard([this] { Undo(); }); });
-  QObject::connect(redobutton, &QPushButton::clicked, this, [this] { form_.Guard([this] { Redo(); }); });
+  QObject::connect(undobutton, &QPushButton::clicked, this, [this] { window_.Guard([this] { Undo(); }); });
+  QObject::connect(redobutton, &QPushButton::clicked, this, [this] { window_.Guard([this] { Redo(); }); });
 
   // The window's shortcuts; a text box with the focus keeps Ctrl+Z for its own text.
-  undoaction = new QAction(QStringLiteral("Undo move"), &form_);
+  QWidget* top = page->window();
+  undoaction = new QAction(QStringLiteral("Undo move"), top);
   undoaction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
-  redoaction = new QAction(QStringLiteral("Redo move"), &form_);
+  redoaction = new QAction(QStringLiteral("Redo move"), top);
   redoaction->setShortcuts({QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
   for (QAction* a : {undoaction, redoaction}) {
     a->setShortcutContext(Qt::WindowShortcut);
-    form_.addAction(a);
+    top->addAction(a);
   }
   // Only on the Play tab, where the board can be seen.
-  QObject::connect(undoaction, &QAction::triggered, this, [this] {
-    if (form_.fstoptim->currentWidget() == form_.TabSheet2) form_.Guard([this] { Undo(); });
+  const auto onplaytab = [this] { return window_.Pages()->currentWidget() == window_.PlayPage(); };
+  QObject::connect(undoaction, &QAction::triggered, this, [this, onplaytab] {
+    if (onplaytab()) window_.Guard([this] { Undo(); });
   });
-  QObject::connect(redoaction, &QAction::triggered, this, [this] {
-    if (form_.fstoptim->currentWidget() == form_.TabSheet2) form_.Guard([this] { Redo(); });
+  QObject::connect(redoaction, &QAction::triggered, this, [this, onplaytab] {
+    if (onplaytab()) window_.Guard([this] { Redo(); });
   });
 
-  PlayEvents& e = form_.events;
+  PlayEvents& e = window_.Events();
   QObject::connect(&e, &PlayEvents::tileMoved, this, [this](int, int from, int to, MoveOrigin origin) {
     if (origin == MoveOrigin::Click || origin == MoveOrigin::Key || origin == MoveOrigin::Hint) {
       history_.Played({from, to});
@@ -52,8 +56,7 @@ UndoControls::UndoControls(TForm1& form, PlayerMoves& moves) : form_(form), move
     Refresh();
   });
   // Moves are made in Play mode only.
-  for (int i = 0; i < form_.PlayModeGrp->ItemCount(); ++i)
-    QObject::connect(form_.PlayModeGrp->Button(i), &QRadioButton::toggled, this, [this] { Refresh(); });
+  QObject::connect(&e, &PlayEvents::playModeChosen, this, [this] { Refresh(); });
   Refresh();
 }
 
@@ -61,15 +64,15 @@ bool UndoControls::Undo() { return Step(true); }
 bool UndoControls::Redo() { return Step(false); }
 
 bool UndoControls::CanStep() const {
-  const TSliderBoard* b = form_.board;
-  return b && !form_.Closing() && !form_.MovesUnderWay() && b->playmode == 0;
+  const TSliderBoard* b = window_.Board();
+  return b && !window_.Closing() && !window_.MovesUnderWay() && b->playmode == 0;
 }
 
 bool UndoControls::Step(bool undo) {
   if (!CanStep()) return false;
   const std::optional<CellMove> m = undo ? history_.NextUndo() : history_.NextRedo();
   if (!m) return false;
-  TSliderBoard* b = form_.board;
+  TSliderBoard* b = window_.Board();
   const int tile = moves_.TileAt(m->from);
   if (b->blankpos != m->to || tile == 0) {
     // The board no longer shows the line of play the history remembers.
@@ -100,7 +103,7 @@ void UndoControls::Clear() {
 }
 
 void UndoControls::Refresh() {
-  const bool free = !form_.events.Busy() && form_.PlayModeGrp->ItemIndex() == 0;
+  const bool free = !window_.Events().Busy() && window_.ChosenPlayMode() == 0;
   undobutton->setEnabled(free && history_.CanUndo());
   redobutton->setEnabled(free && history_.CanRedo());
   undoaction->setEnabled(undobutton->isEnabled());

@@ -13,17 +13,17 @@
 
 class QAction;
 class QPushButton;
-class TForm1;
 
 namespace tilora::ui {
 
+class PlayWindow;
 class PlayerMoves;
 
 class UndoControls : public QObject {
   Q_OBJECT
 
  public:
-  UndoControls(TForm1& form, PlayerMoves& moves);
+  UndoControls(PlayWindow& window, PlayerMoves& moves);
 
   // True when a tile slid back (or forward again).
   bool Undo();
@@ -41,7 +41,7 @@ class UndoControls : public QObject {
   void Clear();
   void Refresh();
 
-  TForm1& form_;
+  PlayWindow& window_;
   PlayerMoves& moves_;
   UndoHistory history_;
   // Counts the clears, so a step that outlived one does not touch the new history.

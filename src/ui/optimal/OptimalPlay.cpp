@@ -1,18 +1,18 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/optimal/OptimalPlay.h"
 
-#include <QApplication>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QRadioButton>
 #include <QThread>
 #include <algorithm>
 
+#include "platform/Platform.h"
 #include "solver/SolveCase.h"
-#include "ui/play/PlayerMoves.h"
 #include "ui/play/PlayTabPlaces.h"
-#include "ui/window/Form1.h"
+#include "ui/play/PlayWindow.h"
+#include "ui/play/PlayerMoves.h"
+#include "ui/widgets/SliderBoard.h"
 
 namespace tilora::ui {
 
@@ -40,9 +40,8 @@ std::size_t DatabaseMemoryFromEnvironment() {
 
 }  // namespace
 
-OptimalPlay::OptimalPlay(TForm1& form, PlayerMoves& moves)
-    : form_(form), moves_(moves), busy_(form.events, Work::Search) {
-  QWidget* page = form_.TabSheet2;
+OptimalPlay::OptimalPlay(PlayWindow& window, PlayerMoves& moves) : window_(window), moves_(moves) {
+  QWidget* page = window_.PlayPage();
   movestogo = new QLabel(page);
   PutInPlace(movestogo, "MovesToGoLbl");
   movestogo->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
@@ -72,7 +71,7 @@ OptimalPlay::OptimalPlay(TForm1& form, PlayerMoves& moves)
   };
   OptimalWorker::Callbacks callbacks;
   callbacks.answer = [this, post](const OptimalAnswer& a) {
-    post([this, a] { form_.Guard([this, &a] { TakeAnswer(a); }); });
+    post([this, a] { window_.Guard([this, &a] { TakeAnswer(a); }); });
   };
   callbacks.progress = [this, post](unsigned id, const optimal::Progress& p) {
     post([this, id, p] { TakeProgress(id, p); });
@@ -86,18 +85,15 @@ OptimalPlay::OptimalPlay(TForm1& form, PlayerMoves& moves)
     if (asked_ && !known_) ShowLine(QStringLiteral("Moves to go: counting…"));
   });
 
-  QObject::connect(hintbutton, &QPushButton::clicked, this, [this] { form_.Command([this] { Hint(); }); });
-  QObject::connect(solvebutton, &QPushButton::clicked, this, [this] { form_.Command([this] { SolveOptimally(); }); });
-  // The window's own Cancel stops Solve optimally too (its handler, for Solve it, runs as before).
-  QObject::connect(form_.CancelBtn, &QPushButton::clicked, this, [this] { form_.Guard([this] { CancelClicked(); }); });
+  QObject::connect(hintbutton, &QPushButton::clicked, this, [this] { window_.Command([this] { Hint(); }); });
+  QObject::connect(solvebutton, &QPushButton::clicked, this, [this] { window_.Command([this] { SolveOptimally(); }); });
 
-  PlayEvents& e = form_.events;
-  QObject::connect(&e, &PlayEvents::tileMoved, this, [this] { form_.Guard([this] { Changed(); }); });
-  QObject::connect(&e, &PlayEvents::positionReplaced, this, [this] { form_.Guard([this] { Changed(); }); });
+  PlayEvents& e = window_.Events();
+  QObject::connect(&e, &PlayEvents::tileMoved, this, [this] { window_.Guard([this] { Changed(); }); });
+  QObject::connect(&e, &PlayEvents::positionReplaced, this, [this] { window_.Guard([this] { Changed(); }); });
   QObject::connect(&e, &PlayEvents::busyChanged, this, [this] { Refresh(); });
   QObject::connect(&e, &PlayEvents::windowClosing, this, [this] { Closing(); });
-  for (int i = 0; i < form_.PlayModeGrp->ItemCount(); ++i)
-    QObject::connect(form_.PlayModeGrp->Button(i), &QRadioButton::toggled, this, [this] { Refresh(); });
+  QObject::connect(&e, &PlayEvents::playModeChosen, this, [this] { Refresh(); });
   Refresh();
 }
 
@@ -115,10 +111,9 @@ void OptimalPlay::Deliver() {
 OptimalPlay::~OptimalPlay() {
   // The worker goes first: nothing it reports may reach a window that is going.
   worker_.reset();
-  if (busy_) QApplication::restoreOverrideCursor();
 }
 
-bool OptimalPlay::Is5x5() const { return form_.board && form_.board->ncols == 5 && form_.board->nrows == 5; }
+bool OptimalPlay::Is5x5() const { return window_.Board() && window_.Board()->ncols == 5 && window_.Board()->nrows == 5; }
 
 std::uint64_t OptimalPlay::Budget(bool solving) const {
   // Exact answers take at most seconds on the boards other than 5X5.
@@ -133,15 +128,15 @@ void OptimalPlay::Changed() {
   wanthint_ = false;
   // A setup exchange or the C key during Solve optimally: it goes on from the new position, which
   // becomes the starting position its solution is replayed from.
-  if (solving_ == Solve::Searching) form_.SaveStart();
+  if (solving_ == Solve::Searching) window_.SaveStart();
   Ask();
   Refresh();
 }
 
 void OptimalPlay::Ask(OptimalRequest::Kind kind) {
   asked_.reset();
-  TSliderBoard* b = form_.board;
-  if (!b || form_.Closing()) {
+  TSliderBoard* b = window_.Board();
+  if (!b || window_.Closing()) {
     worker_->Stop();
     return;
   }
@@ -176,7 +171,7 @@ void OptimalPlay::Ask(OptimalRequest::Kind kind) {
 
 void OptimalPlay::TakeAnswer(const OptimalAnswer& a) {
   // An answer to a request that a newer one replaced is for a board that has gone.
-  if (form_.Closing() || !asked_ || a.id != asked_->id) return;
+  if (window_.Closing() || !asked_ || a.id != asked_->id) return;
   const Asked asked = *asked_;
   asked_.reset();
   counting_.Stop();
@@ -203,7 +198,7 @@ void OptimalPlay::TakeAnswer(const OptimalAnswer& a) {
 }
 
 void OptimalPlay::TakeProgress(unsigned id, const optimal::Progress& p) {
-  if (form_.Closing() || !asked_ || id != asked_->id) return;
+  if (window_.Closing() || !asked_ || id != asked_->id) return;
   if (p.building) {
     // A database read from its file reports no building worth a bar.
     if (p.fraction <= 0) return;
@@ -234,8 +229,8 @@ void OptimalPlay::Closing() {
 }
 
 void OptimalPlay::Hint() {
-  TSliderBoard* b = form_.board;
-  if (!b || form_.events.Busy() || Solving()) return;
+  TSliderBoard* b = window_.Board();
+  if (!b || window_.Events().Busy() || Solving()) return;
   if (b->playmode != 0) {
     Note("Hint: hints move tiles in Play mode only");
     return;
@@ -250,7 +245,7 @@ void OptimalPlay::Hint() {
 
 void OptimalPlay::GiveHint() {
   wanthint_ = false;
-  const TSliderBoard* b = form_.board;
+  const TSliderBoard* b = window_.Board();
   if (!b || !known_) return;
   const optimal::Solution& s = *known_;
   switch (s.outcome) {
@@ -273,8 +268,8 @@ void OptimalPlay::GiveHint() {
 void OptimalPlay::MoveForHint(int cell, bool optimal) {
   const unsigned generation = generation_;
   // As a command: it waits while a tile slides, and is dropped when the board changed meanwhile.
-  form_.Command([this, generation, cell, optimal] {
-    TSliderBoard* b = form_.board;
+  window_.Command([this, generation, cell, optimal] {
+    TSliderBoard* b = window_.Board();
     if (!b || generation != generation_ || Solving()) return;
     if (b->playmode != 0) {
       Note("Hint: hints move tiles in Play mode only");
@@ -287,17 +282,17 @@ void OptimalPlay::MoveForHint(int cell, bool optimal) {
 }
 
 void OptimalPlay::SolveOptimally() {
-  TSliderBoard* b = form_.board;
+  TSliderBoard* b = window_.Board();
   if (!b || Solving() || busy_) return;
   if (tilora::RefuseOnParity(*b)) return;
   b->movecount = 0;
   b->replaystep = 0;
-  BeginSolve();
+  if (!BeginSolve()) return;
   if (tilora::RefuseSolved(*b)) {
     EndSolve();
     return;
   }
-  form_.SaveStart();
+  window_.SaveStart();
   moves_.MarkHelped();
   wanthint_ = false;
   solving_ = Solve::Searching;
@@ -333,8 +328,8 @@ void OptimalPlay::GoOnSolving() {
 }
 
 void OptimalPlay::Play(unsigned generation, std::string path, std::string summary) {
-  TSliderBoard* b = form_.board;
-  if (!b || form_.Closing()) {
+  TSliderBoard* b = window_.Board();
+  if (!b || window_.Closing()) {
     EndSolve();
     return;
   }
@@ -347,17 +342,14 @@ void OptimalPlay::Play(unsigned generation, std::string path, std::string summar
   }
   solving_ = Solve::Playing;
   b->PlaySolution(path);
-  EndSolve(form_.Closing() ? std::string() : summary);
+  EndSolve(window_.Closing() ? std::string() : summary);
 }
 
-void OptimalPlay::BeginSolve() {
-  busy_ = true;
-  QApplication::setOverrideCursor(Qt::WaitCursor);
-  form_.CancelBtn->show();
-  form_.SolvedPanel->hide();
-  form_.BtnGroup->setEnabled(false);
-  form_.SolveBtn->setEnabled(false);
+bool OptimalPlay::BeginSolve() {
+  // The window's Cancel stops it.
+  busy_ = window_.BeginBusy(Work::Search, [this] { CancelClicked(); });
   Refresh();
+  return busy_;
 }
 
 // Runs however the solve ended, as Solve it's restore does.
@@ -365,15 +357,11 @@ void OptimalPlay::EndSolve(const std::string& line) {
   solving_ = Solve::None;
   if (!busy_) return;
   busy_ = false;
-  form_.CancelBtn->hide();
-  form_.SolvedPanel->show();
-  QApplication::restoreOverrideCursor();
-  form_.BtnGroup->setEnabled(true);
-  form_.SolveBtn->setEnabled(true);
+  window_.EndBusy();
   if (!line.empty()) SolveNote(line);
   Refresh();
   // A cancelled search also served the line: it is asked again.
-  if (!known_ && !asked_ && !form_.Closing()) Ask();
+  if (!known_ && !asked_ && !window_.Closing()) Ask();
 }
 
 void OptimalPlay::CancelClicked() {
@@ -391,9 +379,9 @@ void OptimalPlay::CancelClicked() {
 }
 
 void OptimalPlay::ShowDistance() {
-  if (!known_ || !form_.board) return;
+  if (!known_ || !window_.Board()) return;
   const optimal::Solution& s = *known_;
-  const TBoardRecs cells = form_.board->cells;
+  const TBoardRecs cells = window_.Board()->cells;
   switch (s.outcome) {
     case Outcome::kSolved:
       ShowLine(QStringLiteral("Moves to go: %1").arg(s.path.size()));
@@ -421,26 +409,26 @@ void OptimalPlay::ShowLine(const QString& text) {
 void OptimalPlay::HideBar() { databasebar->hide(); }
 
 void OptimalPlay::Note(const std::string& line) {
-  if (form_.Closing() || line.empty()) return;
+  if (window_.Closing() || line.empty()) return;
   // The same note twice in a row (hint after hint on 5X5) is written once.
-  const int lines = form_.MemoLineCount();
-  if (lines > 0 && form_.MemoLine(lines - 1) == line) return;
-  form_.MemoAdd(line);
+  const int lines = window_.MemoLineCount();
+  if (lines > 0 && window_.MemoLine(lines - 1) == line) return;
+  window_.MemoAdd(line);
 }
 
 // The statistics block in the memo belongs to Solve it's search (or shows a board that has not
 // searched): Solve optimally's line takes its place rather than standing under figures of
 // another search.
 void OptimalPlay::SolveNote(const std::string& line) {
-  if (form_.Closing()) return;
-  if (form_.MemoLineCount() > 0 && form_.MemoLine(0) == "Statistics:") form_.MemoClear();
+  if (window_.Closing()) return;
+  if (window_.MemoLineCount() > 0 && window_.MemoLine(0) == "Statistics:") window_.MemoClear();
   Note(line);
 }
 
 void OptimalPlay::Refresh() {
-  const TSliderBoard* b = form_.board;
-  const PlayEvents& e = form_.events;
-  hintbutton->setEnabled(b && !e.Busy() && !Solving() && b->playmode == 0 && form_.PlayModeGrp->ItemIndex() == 0);
+  const TSliderBoard* b = window_.Board();
+  const PlayEvents& e = window_.Events();
+  hintbutton->setEnabled(b && !e.Busy() && !Solving() && b->playmode == 0 && window_.ChosenPlayMode() == 0);
   solvebutton->setEnabled(b && !e.Busy(Work::Search));
 }
 

@@ -33,17 +33,17 @@
 class QLabel;
 class QProgressBar;
 class QPushButton;
-class TForm1;
 
 namespace tilora::ui {
 
+class PlayWindow;
 class PlayerMoves;
 
 class OptimalPlay : public QObject {
   Q_OBJECT
 
  public:
-  OptimalPlay(TForm1& form, PlayerMoves& moves);
+  OptimalPlay(PlayWindow& window, PlayerMoves& moves);
   ~OptimalPlay() override;
 
   // How hard the window's requests may work.
@@ -106,7 +106,8 @@ class OptimalPlay : public QObject {
   void GoOnSolving();
   // Takes copies: every move of the play drops the answer they come from.
   void Play(unsigned generation, std::string path, std::string summary);
-  void BeginSolve();
+  // False when other work holds the window.
+  bool BeginSolve();
   void EndSolve(const std::string& line = {});
   void CancelClicked();
 
@@ -118,7 +119,7 @@ class OptimalPlay : public QObject {
   void Refresh();
   bool Is5x5() const;
 
-  TForm1& form_;
+  PlayWindow& window_;
   PlayerMoves& moves_;
   std::unique_ptr<OptimalWorker> worker_;
   bool held_ = false;
@@ -136,7 +137,8 @@ class OptimalPlay : public QObject {
   // A hint clicked for the board as it is waits for the answer.
   bool wanthint_ = false;
   Solve solving_ = Solve::None;
-  BusyFlag busy_;
+  // Solve optimally holds the window busy.
+  bool busy_ = false;
   // Shows "counting" only when an answer takes a moment, so quick answers do not flicker.
   Timer counting_;
 };

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // What the window tells the features built around the board: a tile moved, the position was
 // replaced as a whole, a long piece of work (search, replay, scramble) started or ended, the
-// solver helped with the game. The window owns one PlayEvents; listeners connect to its
-// signals and never need to look inside the window's handlers.
+// solver helped with the game, another play mode was chosen. The window owns one PlayEvents;
+// listeners connect to its signals and never need to look inside the window's handlers.
 #pragma once
 
 #include <QObject>
@@ -64,6 +64,7 @@ class PlayEvents : public QObject {
   void Replaced(PositionChange why) { Q_EMIT positionReplaced(why); }
   void SetBusy(Work w, bool underway);
   void Helped() { Q_EMIT gameHelped(); }
+  void PlayModeChosen() { Q_EMIT playModeChosen(); }
   void Message(const std::string& text) { Q_EMIT messageShown(QString::fromStdString(text)); }
   void Closed() { Q_EMIT windowClosing(); }
 
@@ -74,6 +75,8 @@ class PlayEvents : public QObject {
   void busyChanged(tilora::ui::Work work, bool underway);
   // The solver helped with the game under way (a hint, an optimal solve): it makes no record.
   void gameHelped();
+  // The play mode control shows another item (the board takes it when the choice's command runs).
+  void playModeChosen();
   // A modal message is about to be shown (or recorded, in tests).
   void messageShown(const QString& text);
   // The window is closing: work under way is to stop, nothing more is to be shown.

@@ -8,14 +8,15 @@
 
 #include "ui/play/PlayEvents.h"
 
-class TForm1;
 class TSliderBoard;
 
 namespace tilora::ui {
 
+class PlayWindow;
+
 class PlayerMoves {
  public:
-  explicit PlayerMoves(TForm1& form);
+  explicit PlayerMoves(PlayWindow& window);
   PlayerMoves(const PlayerMoves&) = delete;
   PlayerMoves& operator=(const PlayerMoves&) = delete;
 
@@ -36,7 +37,7 @@ class PlayerMoves {
  private:
   void BoardMoved(int tile, int fromcell, int tocell);
 
-  TForm1& form_;
+  PlayWindow& window_;
   // The origin of the player's move under way, if one is.
   std::optional<MoveOrigin> origin_;
 };

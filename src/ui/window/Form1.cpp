@@ -97,12 +97,17 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent), gate_(*this) {
   // Key preview: every character key typed anywhere in the window reaches FormKeyPress first.
   qApp->installEventFilter(this);
   comforts = std::make_unique<tilora::ui::Comforts>(*this);
+  // After the features' own handlers: the board a new size makes takes the keyboard focus by now.
+  QObject::connect(&events, &tilora::ui::PlayEvents::positionReplaced, this, [this](tilora::ui::PositionChange why) {
+    if (why == tilora::ui::PositionChange::NewSize) ChainFocus();
+  });
   FormCreate();
 }
 
 TForm1::~TForm1() {
   qApp->removeEventFilter(this);
   comforts.reset();
+  if (busy_) QApplication::restoreOverrideCursor();
   defertimer_.Stop();
   pending_.clear();
   delete board;
@@ -166,6 +171,7 @@ void TForm1::CreatePlayTab() {
   Panel1->hide();
 
   Memo1 = new TPlainMemo(TabSheet2);
+  Memo1->setObjectName(QStringLiteral("Memo1"));  // it follows a board that grows (PlayTabPlaces.h)
   Memo1->setGeometry(336, 312, 441, 225);
   Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   // Long lines (a long solution's steps) wrap at the memo's edge; it has no horizontal bar.
@@ -188,6 +194,7 @@ void TForm1::CreatePlayTab() {
   CreateButtonGroup();
 
   ClearStatsBtn = MakeButton(TabSheet2, QStringLiteral("Clear statistics display"), 656, 272, 121, 25);
+  ClearStatsBtn->setObjectName(QStringLiteral("ClearStatsBtn"));
 
   SolvedPanel = new QFrame(TabSheet2);
   SolvedPanel->setGeometry(16, 488, 209, 57);
@@ -278,6 +285,11 @@ void TForm1::ConnectHandlers() {
   choice(SizeGrp, &TForm1::SizeGrpClick);
   choice(TargetRgrp, &TForm1::TargetRgrpClick);
   choice(PlayModeGrp, &TForm1::PlayModeGrpClick);
+  // The features hear of every item PlayModeGrp comes to show, chosen or set from code.
+  for (int i = 0; i < PlayModeGrp->ItemCount(); ++i)
+    QObject::connect(PlayModeGrp->Button(i), &QRadioButton::toggled, this, [this](bool on) {
+      if (on) events.PlayModeChosen();
+    });
   QObject::connect(HeuristicsBox, &QListWidget::itemChanged, this,
                    [this](QListWidgetItem*) { Guard([this] { HeuristicsBoxClick(); }); });
   QObject::connect(ScrambleBtn, &QPushButton::clicked, this, [this] { Command([this] { ScrambleBtnClick(); }); });
@@ -307,6 +319,24 @@ void TForm1::LayOutWindow() {
   pagearea_->setGeometry(0, 0, w, linktop);
   pagearea_->Fit();
   StaticText1->setGeometry(0, linktop, w, std::min(h, kLinkHeight));
+}
+
+QWidget* TForm1::AddPage(const QString& caption) {
+  auto* page = new QWidget;
+  fstoptim->addTab(page, caption);
+  return page;
+}
+
+void TForm1::ChainFocus() {
+  QWidget* previous = ReplayBtn;
+  auto chain = [&previous](QWidget* w) {
+    if (!w || w->focusPolicy() == Qt::NoFocus) return;
+    QWidget::setTabOrder(previous, w);
+    previous = w;
+  };
+  chain(board);
+  for (const tilora::ui::PlayTabPlace& p : tilora::ui::kPlayTabPlaces)
+    chain(tilora::ui::PlacedControl(TabSheet2, p.name));
 }
 
 void TForm1::SetLeastPages(const QSize& least) {

@@ -8,6 +8,10 @@
 // holds the command back while a tile slides or another command that moves tiles is running
 // and runs it as soon as that has ended (animated moves and the search let events run, so a
 // click can arrive in the middle of them).
+//
+// The features around the board see the window as a PlayWindow (ui/play/PlayWindow.h); nothing
+// outside the window's folder includes this header but the programs that drive the window as a
+// user does (its tests, its benchmarks, the screenshot tour).
 #pragma once
 
 #include <QCheckBox>
@@ -34,6 +38,8 @@
 #include "platform/Platform.h"
 #include "ui/app/Timer.h"
 #include "ui/play/PlayEvents.h"
+#include "ui/play/PlayTabPlaces.h"
+#include "ui/play/PlayWindow.h"
 #include "ui/widgets/Controls.h"
 #include "ui/widgets/SliderBoard.h"
 
@@ -42,15 +48,15 @@ class Comforts;
 class PageScroller;
 }
 
-class TForm1 : public QWidget, public tilora::BoardHost {
+class TForm1 : public QWidget, public tilora::ui::PlayWindow {
  public:
   // The window's client size as it first opens, and the height of the link line at its foot.
-  static constexpr int kClientWidth = 820;
-  static constexpr int kClientHeight = 638;
-  static constexpr int kLinkHeight = 20;
+  static constexpr int kClientWidth = tilora::ui::kWindowClient.width();
+  static constexpr int kClientHeight = tilora::ui::kWindowClient.height();
+  static constexpr int kLinkHeight = tilora::ui::kLinkLineHeight;
   // Where the window's frame opens, its top left corner on the screen.
-  static constexpr int kLeft = 131;
-  static constexpr int kTop = 82;
+  static constexpr int kLeft = tilora::ui::kWindowCorner.x();
+  static constexpr int kTop = tilora::ui::kWindowCorner.y();
 
   explicit TForm1(QWidget* parent = nullptr);
   ~TForm1() override;
@@ -104,7 +110,7 @@ class TForm1 : public QWidget, public tilora::BoardHost {
   // --- operations
   void SaveStart() override;
   void ShowStats();
-  void ShowMoveCount();
+  void ShowMoveCount() override;
 
   // --- fields
   // What the features beyond the board's own listen to: moves, replaced positions, busy state.
@@ -127,7 +133,7 @@ class TForm1 : public QWidget, public tilora::BoardHost {
   void TilesExchanged() override { events.Replaced(tilora::ui::PositionChange::SetupExchange); }
 
   // The window has been closed: no command runs any more and no message is shown.
-  bool Closing() const { return closing_; }
+  bool Closing() const override { return closing_; }
   // Commands held back until the move or command under way has ended.
   int PendingCommands() const { return static_cast<int>(pending_.size()); }
   // Where the link line's user guide is looked for, first match wins.
@@ -137,18 +143,35 @@ class TForm1 : public QWidget, public tilora::BoardHost {
   QString guideopener = QStringLiteral("xdg-open");
 
   // Runs a handler and shows the text of an error that escapes it.
-  void Guard(const std::function<void()>& handler);
+  void Guard(const std::function<void()>& handler) override;
   // A command that changes the board: runs now when nothing that moves tiles is under way and
   // nothing is waiting, otherwise it waits its turn.
-  void Command(const std::function<void()>& handler);
+  void Command(const std::function<void()>& handler) override;
   // A tile slides, or a command that moves tiles (a solve, a replay, a scramble) is under way.
-  bool MovesUnderWay() const;
+  bool MovesUnderWay() const override;
   // A drag left open on the board puts its tile back where the drag began, so a command that
   // places tiles never leaves one hanging off its cell.
-  void EndBoardDrag();
+  void EndBoardDrag() override;
   // The least size of the page control that shows every control whole: a window too small for
   // it scrolls its pages.
-  void SetLeastPages(const QSize& least);
+  void SetLeastPages(const QSize& least) override;
+
+  // --- the window as the features see it (PlayWindow)
+  TSliderBoard* Board() const override { return board; }
+  tilora::ui::PlayEvents& Events() override { return events; }
+  const tilora::TBoardRecs& StartCells() const override { return startcells; }
+  int ChosenPlayMode() const override { return PlayModeGrp->ItemIndex(); }
+  int ScrambleMoves() const override { return UpDown1->value(); }
+  // A solve holds the window from step 5 of Solve it to its restore, Solve optimally likewise:
+  // the busy cursor, Cancel shown, SolvedPanel hidden, BtnGroup and SolveBtn disabled.
+  bool BeginBusy(tilora::ui::Work work, std::function<void()> cancel) override;
+  void EndBusy() override;
+  void SelectSize(int index) override;
+  void HideReplay() override { SolvedPanel->hide(); }
+  QWidget* PlayPage() const override { return TabSheet2; }
+  QWidget* AddPage(const QString& caption) override;
+  QTabWidget* Pages() const override { return fstoptim; }
+  QWidget* BoardTemplate() const override { return Panel1; }
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -192,6 +215,8 @@ class TForm1 : public QWidget, public tilora::BoardHost {
   std::vector<std::string> StatsLines();
   void ExchangeForCheat();
   void SolveRestore();
+  // Tab reaches the board after the window's own controls, then the added ones in their order.
+  void ChainFocus();
 
   // Milliseconds between two statistics blocks written while a search runs.
   static constexpr int kStatsInterval = 40;
@@ -202,7 +227,9 @@ class TForm1 : public QWidget, public tilora::BoardHost {
   std::deque<std::function<void()>> pending_;
   tilora::ui::Timer defertimer_;
   bool closing_ = false;
-  tilora::ui::BusyFlag solving_{events, tilora::ui::Work::Search};
+  // The work that holds the window, and what Cancel does to it.
+  std::optional<tilora::ui::Work> busy_;
+  std::function<void()> cancelbusy_;
   tilora::ui::BusyFlag replaying_{events, tilora::ui::Work::Replay};
   tilora::ui::BusyFlag scrambling_{events, tilora::ui::Work::Scramble};
   bool runningdeferred_ = false;

@@ -94,12 +94,11 @@ void TForm1::SolveBtnClick() {
   if (typed == 0) WeightEdt->setText(QStringLiteral("1"));
   tilora::PrepareSolve(*board, tilora::SolveWeight(typed));
 
-  solving_ = true;
-  QApplication::setOverrideCursor(Qt::WaitCursor);
-  CancelBtn->show();
-  SolvedPanel->hide();
-  BtnGroup->setEnabled(false);
-  SolveBtn->setEnabled(false);
+  // Cancel during the search stops it through Tag; once its solution plays, Cancel stops the
+  // playing at the next move.
+  BeginBusy(tilora::ui::Work::Search, [this] {
+    if (board) board->stopplaying = true;
+  });
   try {
     if (!tilora::RefuseSolved(*board)) {
       SaveStart();
@@ -114,20 +113,46 @@ void TForm1::SolveBtnClick() {
 
 // Runs however the solve ended; nothing here may throw while an error is on its way out.
 void TForm1::SolveRestore() {
-  solving_ = false;
-  CancelBtn->hide();
-  SolvedPanel->show();
-  QApplication::restoreOverrideCursor();
-  BtnGroup->setEnabled(true);
-  SolveBtn->setEnabled(true);
+  EndBusy();
   try {
     ShowStats();
   } catch (...) {
   }
 }
 
+bool TForm1::BeginBusy(tilora::ui::Work work, std::function<void()> cancel) {
+  if (busy_) return false;
+  busy_ = work;
+  cancelbusy_ = std::move(cancel);
+  events.SetBusy(work, true);
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  CancelBtn->show();
+  SolvedPanel->hide();
+  BtnGroup->setEnabled(false);
+  SolveBtn->setEnabled(false);
+  return true;
+}
+
+// Nothing here may throw: it runs while an error of the work may be on its way out.
+void TForm1::EndBusy() {
+  if (!busy_) return;
+  const tilora::ui::Work work = *busy_;
+  busy_.reset();
+  cancelbusy_ = nullptr;
+  // A solution stopped by Cancel is over; the next one plays (a closed window plays none).
+  if (board && !closing_) board->stopplaying = false;
+  events.SetBusy(work, false);
+  CancelBtn->hide();
+  SolvedPanel->show();
+  QApplication::restoreOverrideCursor();
+  BtnGroup->setEnabled(true);
+  SolveBtn->setEnabled(true);
+}
+
 void TForm1::CancelBtnClick() {
   if (board) board->Tag = 1;
+  // The work holding the window stops too: a found solution being played, Solve optimally.
+  if (const std::function<void()> cancel = cancelbusy_) cancel();
 }
 
 void TForm1::ReplayBtnClick() {

@@ -16,9 +16,10 @@
 bool TForm1::MovesUnderWay() const { return (board && board->sliding) || events.Busy(); }
 
 // The C key exchanges tiles during a search (the search works on its own copy), but not while
-// a tile slides or a command that moves tiles is under way.
+// a tile slides or a command that moves tiles is under way: a replay, a scramble, a solution
+// being played.
 bool TForm1::CheatKeyMustWait() const {
-  return (board && board->sliding) || replaying_ || scrambling_ || (solving_ && !(board && board->searching));
+  return (board && (board->sliding || board->playing)) || replaying_ || scrambling_;
 }
 
 void TForm1::Command(const std::function<void()>& handler) {

@@ -61,6 +61,11 @@ void TForm1::HeuristicsBoxClick() {
   board->SetHeuristics(checked(0), checked(1), checked(2));
 }
 
+void TForm1::SelectSize(int index) {
+  SizeGrp->SetItemIndex(index);
+  SizeGrpClick();
+}
+
 void TForm1::EndBoardDrag() {
   if (board) board->CancelDrag();
 }
