@@ -96,7 +96,8 @@ void Play(TForm1& f, int tile) { f.comforts->moves.Move(tile, tilora::ui::MoveOr
 
 int main(int argc, char** argv) {
   std::unique_ptr<ScreenshotTour> tour;
-  return RunProgram(argc, argv, [&tour](TForm1& form) {
+  return RunProgram(argc, argv, [&tour](tilora::ui::ProgramWindow& window) {
+    TForm1& form = dynamic_cast<TForm1&>(window);
     tour = std::make_unique<ScreenshotTour>(form, std::vector<ScreenshotTour::View>{
         {"intro", [](TForm1&) {}},
         {"play", [](TForm1& f) { f.fstoptim->setCurrentIndex(1); }},

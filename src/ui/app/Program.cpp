@@ -1,15 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/app/Program.h"
 
+#include <QWidget>
 #include <cstdio>
 #include <string>
 
 #include "ui/app/Application.h"
 #include "ui/app/ProgramSettings.h"
+#include "ui/app/ProgramWindow.h"
 #include "ui/app/QtPlatform.h"
 #include "ui/app/StartArguments.h"
-#include "ui/features/Comforts.h"
-#include "ui/window/Form1.h"
+#include "ui/window/MainWindow.h"
 
 namespace {
 
@@ -27,7 +28,8 @@ int Answer(int argc, char** argv, std::string (*answer)()) {
 
 }  // namespace
 
-int RunProgram(int argc, char** argv, const std::function<void(TForm1&)>& started, tilora::Platform* platform) {
+int RunProgram(int argc, char** argv, const std::function<void(tilora::ui::ProgramWindow&)>& started,
+               tilora::Platform* platform) {
   // The program's own arguments first: Qt's option handling never sees them.
   tilora::ui::StartArguments arguments = tilora::ui::TakeStartArguments(argc, argv);
   if (arguments.help) return Answer(argc, argv, tilora::ui::HelpText);
@@ -38,23 +40,20 @@ int RunProgram(int argc, char** argv, const std::function<void(TForm1&)>& starte
   tilora::Platform* previous = tilora::SetPlatform(platform ? platform : &qtplatform);
   int rc = 0;
   {
-    TForm1 form;
-    Form1 = &form;
+    const std::unique_ptr<tilora::ui::ProgramWindow> window = tilora::ui::MakeMainWindow();
     tilora::ui::ProgramSettings settings;
     if (arguments.Ok() && arguments.resetsettings) settings.Clear();
-    settings.Restore(form);
-    tilora::ui::GameTimer& timer = *form.comforts->timer;
-    timer.OnRecord = [&settings, &timer] { settings.StoreRecords(timer.Records()); };
-    tilora::ui::ApplyStartArguments(form, arguments);
-    form.show();
+    settings.Restore(*window);
+    window->OnRecord([&settings, &window] { settings.StoreRecords(window->Records()); });
+    tilora::ui::ApplyStartArguments(*window, arguments);
+    window->Widget().show();
     if (!arguments.Ok()) tilora::ShowMessage(arguments.Message());
     // A settings file that could not be used has been set aside: said once, at the start.
     if (!settings.Notice().empty()) tilora::ShowMessage(settings.Notice());
-    if (started) started(form);
+    if (started) started(*window);
     rc = app.exec();
-    timer.OnRecord = nullptr;
-    settings.Store(form);
-    Form1 = nullptr;
+    window->OnRecord(nullptr);
+    settings.Store(*window);
   }
   tilora::SetPlatform(previous);
   return rc;

@@ -6,13 +6,14 @@
 
 #include <functional>
 
-class TForm1;
-
 namespace tilora {
 class Platform;
+namespace ui {
+class ProgramWindow;
 }
+}  // namespace tilora
 
 // Runs the program; `started` (may be empty) runs once the window is shown, before the loop.
 // `platform` (may be null: Qt's message boxes and event pump) is the window's platform.
-int RunProgram(int argc, char** argv, const std::function<void(TForm1&)>& started = {},
+int RunProgram(int argc, char** argv, const std::function<void(tilora::ui::ProgramWindow&)>& started = {},
                tilora::Platform* platform = nullptr);

@@ -2,15 +2,18 @@
 #include "ui/app/ProgramSettings.h"
 
 #include <QFile>
+#include <QLineEdit>
 #include <QListWidget>
+#include <QSpinBox>
 #include <QStandardPaths>
+#include <QWidget>
 
 #include "play/Layouts.h"
 #include "play/Records.h"
+#include "ui/app/ProgramWindow.h"
 #include "ui/app/SettingsFile.h"
 #include "ui/app/WindowPlacement.h"
-#include "ui/features/Comforts.h"
-#include "ui/window/Form1.h"
+#include "ui/widgets/Controls.h"
 
 namespace tilora::ui {
 
@@ -36,16 +39,16 @@ bool PlausibleWeight(const QString& w) {
 
 // Opens the window on a screen: at its kept geometry where that is sane, else where and as
 // large as it opens; grown to its least size, shrunk to the screen and moved onto it.
-void PlaceOnScreen(TForm1& form, const std::optional<KeptGeometry>& kept) {
-  const BoardScaling& scaling = *form.comforts->scaling;
+void PlaceOnScreen(ProgramWindow& window, const std::optional<KeptGeometry>& kept) {
+  QWidget& form = window.Widget();
   PlacementCase c;
   c.screens = ScreenAreas();
   if (kept) c.kept = kept->client;
   c.frame = FrameOf(form);
-  c.standard = QSize(TForm1::kClientWidth, TForm1::kClientHeight);
-  c.standardframe = QPoint(TForm1::kLeft, TForm1::kTop);
-  c.least = scaling.LeastWindow();
-  c.scaling = scaling.On();
+  c.standard = kWindowClient;
+  c.standardframe = kWindowCorner;
+  c.least = window.LeastSize();
+  c.scaling = window.ScalesBoard();
   const Placement p = PlaceWindow(c);
   form.setMinimumSize(p.minimum);
   if (kept) {
@@ -93,74 +96,76 @@ void ProgramSettings::Clear() {
   settings_->sync();
 }
 
-void ProgramSettings::Restore(TForm1& form) {
+void ProgramSettings::Restore(ProgramWindow& window) {
   if (!settings_) {
-    PlaceOnScreen(form, std::nullopt);
+    PlaceOnScreen(window, std::nullopt);
     return;
   }
+  const OptionControls controls = window.Options();
   QSettings& s = *settings_;
   const std::optional<KeptGeometry> kept = ReadKeptGeometry(s.value(kGeometry).toByteArray());
 
   const int size = SizeIndexOf(FindBoardSize(s.value(kSize).toString().toStdString()));
-  if (size >= 0) form.SizeGrp->SetItemIndex(size);
+  if (size >= 0) controls.size->SetItemIndex(size);
   const int goal = FindGoal(s.value(kGoal).toString().toStdString());
-  if (goal >= 0) form.TargetRgrp->SetItemIndex(goal);
+  if (goal >= 0) controls.goal->SetItemIndex(goal);
   const QString mode = s.value(kMode).toString();
   for (int m = 0; m < 2; ++m)
-    if (mode == kModes[m]) form.PlayModeGrp->SetItemIndex(m);
+    if (mode == kModes[m]) controls.mode->SetItemIndex(m);
   if (s.contains(kWeight)) {
     const QString w = s.value(kWeight).toString();
-    if (PlausibleWeight(w)) form.WeightEdt->setText(w);
+    if (PlausibleWeight(w)) controls.weight->setText(w);
   }
   if (s.contains(kHeuristics)) {
     // Written as one text; a hand-edited file may hold an unquoted list, which reads as several.
     const QStringList names =
         s.value(kHeuristics).toStringList().join(QLatin1Char(',')).split(QLatin1Char(','), Qt::SkipEmptyParts);
-    for (int i = 0; i < form.HeuristicsBox->count(); ++i) {
-      QListWidgetItem* item = form.HeuristicsBox->item(i);
+    for (int i = 0; i < controls.heuristics->count(); ++i) {
+      QListWidgetItem* item = controls.heuristics->item(i);
       item->setCheckState(names.contains(item->text()) ? Qt::Checked : Qt::Unchecked);
     }
   }
   bool ok = false;
   const int moves = s.value(kScramble).toInt(&ok);
-  if (ok && moves >= form.UpDown1->minimum() && moves <= form.UpDown1->maximum()) form.UpDown1->setValue(moves);
+  if (ok && moves >= controls.scramble->minimum() && moves <= controls.scramble->maximum()) controls.scramble->setValue(moves);
 
-  RecordBook& records = form.comforts->timer->Records();
+  RecordBook& records = window.Records();
   s.beginGroup(kRecords);
   for (const QString& key : s.childKeys())
     records.RestoreText(key.toStdString(), s.value(key).toStringList().join(QLatin1Char(',')).toStdString());
   s.endGroup();
 
-  form.comforts->Restore(s);
-  PlaceOnScreen(form, kept);
+  window.RestoreFeatures(s);
+  PlaceOnScreen(window, kept);
   // The board the controls now ask for, as a change of size builds it.
   for (const QString& key : {kSize, kGoal, kMode, kHeuristics})
     if (s.contains(key)) {
-      form.SizeGrpClick();
+      window.BuildBoard();
       break;
     }
 }
 
-void ProgramSettings::Store(TForm1& form) {
+void ProgramSettings::Store(ProgramWindow& window) {
   if (!settings_) return;
   QSettings& s = *settings_;
-  s.setValue(kGeometry, form.saveGeometry());
-  const int size = form.SizeGrp->ItemIndex();
+  const OptionControls controls = window.Options();
+  s.setValue(kGeometry, window.Widget().saveGeometry());
+  const int size = controls.size->ItemIndex();
   if (size >= 0 && size < static_cast<int>(std::size(kBoardSizes)))
     s.setValue(kSize, QString::fromLatin1(kBoardSizes[size].name));
-  const int goal = form.TargetRgrp->ItemIndex();
+  const int goal = controls.goal->ItemIndex();
   if (goal >= 0 && goal < static_cast<int>(std::size(kGoalNames)))
     s.setValue(kGoal, QString::fromLatin1(kGoalNames[goal]));
-  const int mode = form.PlayModeGrp->ItemIndex();
+  const int mode = controls.mode->ItemIndex();
   if (mode == 0 || mode == 1) s.setValue(kMode, kModes[mode]);
-  s.setValue(kWeight, form.WeightEdt->text());
+  s.setValue(kWeight, controls.weight->text());
   QStringList checked;
-  for (int i = 0; i < form.HeuristicsBox->count(); ++i)
-    if (form.HeuristicsBox->item(i)->checkState() == Qt::Checked) checked << form.HeuristicsBox->item(i)->text();
+  for (int i = 0; i < controls.heuristics->count(); ++i)
+    if (controls.heuristics->item(i)->checkState() == Qt::Checked) checked << controls.heuristics->item(i)->text();
   s.setValue(kHeuristics, checked.join(QLatin1Char(',')));
-  s.setValue(kScramble, form.UpDown1->value());
-  form.comforts->Store(s);
-  StoreRecords(form.comforts->timer->Records());
+  s.setValue(kScramble, controls.scramble->value());
+  window.StoreFeatures(s);
+  StoreRecords(window.Records());
 }
 
 void ProgramSettings::StoreRecords(const RecordBook& records) {

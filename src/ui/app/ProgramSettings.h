@@ -11,13 +11,13 @@
 #include <memory>
 #include <string>
 
-class TForm1;
-
 namespace tilora {
 class RecordBook;
 }
 
 namespace tilora::ui {
+
+class ProgramWindow;
 
 class ProgramSettings {
  public:
@@ -36,9 +36,9 @@ class ProgramSettings {
   void Clear();
   // Sets the window's controls from the settings, builds the board they ask for and places the
   // window on the screen.
-  void Restore(TForm1& form);
+  void Restore(ProgramWindow& window);
   // Keeps the window's settings and records.
-  void Store(TForm1& form);
+  void Store(ProgramWindow& window);
   void StoreRecords(const RecordBook& records);
 
  private:

@@ -7,8 +7,7 @@
 #include <string_view>
 
 #include "play/Layouts.h"
-#include "ui/features/Comforts.h"
-#include "ui/window/Form1.h"
+#include "ui/app/ProgramWindow.h"
 
 namespace tilora::ui {
 
@@ -150,17 +149,11 @@ void RefuseLeftovers(StartArguments& arguments, const QStringList& leftovers) {
   for (const QString& l : leftovers) arguments.faults.push_back("unknown argument " + Quoted(l.toStdString()));
 }
 
-void ApplyStartArguments(TForm1& form, const StartArguments& a) {
+void ApplyStartArguments(ProgramWindow& window, const StartArguments& a) {
   if (!a.Ok()) return;
-  if (a.size >= 0) {
-    form.SizeGrp->SetItemIndex(a.size);
-    form.SizeGrpClick();
-  }
-  if (a.goal >= 0) {
-    form.TargetRgrp->SetItemIndex(a.goal);
-    form.TargetRgrpClick();
-  }
-  if (a.layout) form.comforts->layouts->TakeNow(*a.layout);
+  if (a.size >= 0) window.SelectSize(a.size);
+  if (a.goal >= 0) window.SelectGoal(a.goal);
+  if (a.layout) window.TakeLayout(*a.layout);
 }
 
 std::string HelpText() {

@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
-class TForm1;
-
 namespace tilora::ui {
+
+class ProgramWindow;
 
 struct StartArguments {
   int size = -1;  // index of the board size, -1 when not given
@@ -36,7 +36,7 @@ StartArguments TakeStartArguments(int& argc, char** argv);
 // The arguments that neither the program nor Qt took are faults.
 void RefuseLeftovers(StartArguments& arguments, const QStringList& leftovers);
 // Sets the window up as the arguments ask; nothing when there is a fault.
-void ApplyStartArguments(TForm1& form, const StartArguments& arguments);
+void ApplyStartArguments(ProgramWindow& window, const StartArguments& arguments);
 
 // What --help writes: the usage with the program's name from the application, the options.
 std::string HelpText();

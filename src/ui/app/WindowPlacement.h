@@ -13,13 +13,21 @@
 
 #include <QByteArray>
 #include <QMargins>
+#include <QPoint>
 #include <QRect>
+#include <QSize>
 #include <optional>
 #include <vector>
 
 class QWidget;
 
 namespace tilora::ui {
+
+// The window's client area as it opens, the height of the link line at its foot, and where the
+// window's frame opens on the screen (its top left corner).
+inline constexpr QSize kWindowClient(820, 638);
+inline constexpr int kLinkLineHeight = 20;
+inline constexpr QPoint kWindowCorner(131, 82);
 
 // The window as the last run left it, read from what QWidget::saveGeometry wrote.
 struct KeptGeometry {

@@ -4,9 +4,7 @@
 // 28 controls keep the places the window gives them; only their way of following is named here.
 #pragma once
 
-#include <QPoint>
 #include <QRect>
-#include <QSize>
 #include <QString>
 #include <string_view>
 
@@ -14,12 +12,6 @@ class QPushButton;
 class QWidget;
 
 namespace tilora::ui {
-
-// The window's client area as it opens, the height of the link line at its foot, and where the
-// window's frame opens on the screen (its top left corner).
-inline constexpr QSize kWindowClient(820, 638);
-inline constexpr int kLinkLineHeight = 20;
-inline constexpr QPoint kWindowCorner(131, 82);
 
 // How a control follows the board's box when the box grows by g pixels in each direction.
 enum class Follows {

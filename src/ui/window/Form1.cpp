@@ -16,6 +16,7 @@
 
 #include "solver/SolveCase.h"
 #include "ui/features/Comforts.h"
+#include "ui/play/PlayTabPlaces.h"
 #include "ui/widgets/PageArea.h"
 #include "ui/widgets/PasteGuard.h"
 #include "ui/widgets/ScrollBarStyle.h"

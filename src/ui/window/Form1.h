@@ -9,9 +9,10 @@
 // and runs it as soon as that has ended (animated moves and the search let events run, so a
 // click can arrive in the middle of them).
 //
-// The features around the board see the window as a PlayWindow (ui/play/PlayWindow.h); nothing
-// outside the window's folder includes this header but the programs that drive the window as a
-// user does (its tests, its benchmarks, the screenshot tour).
+// The features around the board see the window as a PlayWindow (ui/play/PlayWindow.h), the
+// program's start as a ProgramWindow (ui/app/ProgramWindow.h). Nothing outside the window's folder
+// includes this header but the programs that drive the window's controls as a user does: its
+// tests (through their kit), its benchmarks and the screenshot tour.
 #pragma once
 
 #include <QCheckBox>
@@ -36,9 +37,10 @@
 
 #include "board/SliderCore.h"
 #include "platform/Platform.h"
+#include "ui/app/ProgramWindow.h"
 #include "ui/app/Timer.h"
+#include "ui/app/WindowPlacement.h"
 #include "ui/play/PlayEvents.h"
-#include "ui/play/PlayTabPlaces.h"
 #include "ui/play/PlayWindow.h"
 #include "ui/widgets/Controls.h"
 #include "ui/widgets/SliderBoard.h"
@@ -48,7 +50,7 @@ class Comforts;
 class PageScroller;
 }
 
-class TForm1 : public QWidget, public tilora::ui::PlayWindow {
+class TForm1 : public QWidget, public tilora::ui::PlayWindow, public tilora::ui::ProgramWindow {
  public:
   // The window's client size as it first opens, and the height of the link line at its foot.
   static constexpr int kClientWidth = tilora::ui::kWindowClient.width();
@@ -172,6 +174,19 @@ class TForm1 : public QWidget, public tilora::ui::PlayWindow {
   QWidget* AddPage(const QString& caption) override;
   QTabWidget* Pages() const override { return fstoptim; }
   QWidget* BoardTemplate() const override { return Panel1; }
+
+  // --- the window as the program's start sees it (ProgramWindow; SelectSize serves both)
+  QWidget& Widget() override;
+  tilora::ui::OptionControls Options() override;
+  void BuildBoard() override;
+  void SelectGoal(int index) override;
+  bool TakeLayout(const std::string& text) override;
+  tilora::RecordBook& Records() override;
+  void OnRecord(std::function<void()> made) override;
+  void RestoreFeatures(QSettings& settings) override;
+  void StoreFeatures(QSettings& settings) override;
+  QSize LeastSize() const override;
+  bool ScalesBoard() const override;
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
