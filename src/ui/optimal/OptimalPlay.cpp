@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QThread>
 #include <algorithm>
+#include <utility>
 
 #include "platform/Platform.h"
 #include "solver/SolveCase.h"
@@ -82,24 +83,34 @@ OptimalPlay::OptimalPlay(PlayWindow& window, PlayerMoves& moves) : window_(windo
   counting_.SetSingleShot(true);
   counting_.SetInterval(kCountingDelayMs);
   counting_.OnTimeout([this] {
-    if (asked_ && !known_) ShowLine(QStringLiteral("Moves to go: counting…"));
+    if ((asked_ || state_ == State::Held) && !known_) ShowLine(QStringLiteral("Moves to go: counting…"));
   });
 
   QObject::connect(hintbutton, &QPushButton::clicked, this, [this] { window_.Command([this] { Hint(); }); });
   QObject::connect(solvebutton, &QPushButton::clicked, this, [this] { window_.Command([this] { SolveOptimally(); }); });
 
   PlayEvents& e = window_.Events();
-  QObject::connect(&e, &PlayEvents::tileMoved, this, [this] { window_.Guard([this] { Changed(); }); });
+  QObject::connect(&e, &PlayEvents::tileMoved, this,
+                   [this](int, int from, int to) { window_.Guard([this, from, to] { Moved(from, to); }); });
   QObject::connect(&e, &PlayEvents::positionReplaced, this, [this] { window_.Guard([this] { Changed(); }); });
-  QObject::connect(&e, &PlayEvents::busyChanged, this, [this] { Refresh(); });
+  QObject::connect(&e, &PlayEvents::busyChanged, this, [this] { window_.Guard([this] { BusyChanged(); }); });
   QObject::connect(&e, &PlayEvents::windowClosing, this, [this] { Closing(); });
   QObject::connect(&e, &PlayEvents::playModeChosen, this, [this] { Refresh(); });
   Refresh();
 }
 
+void OptimalPlay::Compute() {
+  if (held_) worker_->RunHeld();
+}
+
 void OptimalPlay::Deliver() {
   if (!held_) return;
-  worker_->RunHeld();
+  Compute();
+  HandOver();
+}
+
+void OptimalPlay::HandOver() {
+  if (!held_) return;
   std::vector<std::function<void()>> mail;
   {
     const std::lock_guard<std::mutex> hold(inboxlock_);
@@ -113,7 +124,10 @@ OptimalPlay::~OptimalPlay() {
   worker_.reset();
 }
 
-bool OptimalPlay::Is5x5() const { return window_.Board() && window_.Board()->ncols == 5 && window_.Board()->nrows == 5; }
+bool OptimalPlay::Is5x5() const {
+  const TSliderBoard* b = window_.Board();
+  return b && b->ncols == 5 && b->nrows == 5;
+}
 
 std::uint64_t OptimalPlay::Budget(bool solving) const {
   // Exact answers take at most seconds on the boards other than 5X5.
@@ -121,39 +135,119 @@ std::uint64_t OptimalPlay::Budget(bool solving) const {
   return tuning.nodecap != 0 && (budget == 0 || budget > tuning.nodecap) ? tuning.nodecap : budget;
 }
 
+// --- what happens to the board
+
+void OptimalPlay::Moved(int fromcell, int tocell) {
+  if (AlongTheKnownPath(fromcell, tocell)) {
+    TakeTheTail();
+    ShowDistance();
+    return;
+  }
+  Changed();
+}
+
+// The tile on fromcell slid into the blank on tocell: the blank took the known path's first step,
+// from the board the answer is for.
+bool OptimalPlay::AlongTheKnownPath(int fromcell, int tocell) const {
+  const TSliderBoard* b = window_.Board();
+  if (!b || !known_ || known_->solution.outcome != Outcome::kSolved || known_->solution.path.empty()) return false;
+  if (Neighbour(tocell, DirectionOf(known_->solution.path.front()), b->ncols, b->nrows) != fromcell) return false;
+  TBoardRecs before = b->cells;
+  std::swap(before[static_cast<std::size_t>(fromcell)], before[static_cast<std::size_t>(tocell)]);
+  return before == known_->cells;
+}
+
+// The rest of an optimal solution is an optimal solution of the board its first move leaves. No
+// search made it: it has no nodes and took no time.
+void OptimalPlay::TakeTheTail() {
+  optimal::Solution& s = known_->solution;
+  s.path.erase(0, 1);
+  s.lowerbound = static_cast<int>(s.path.size());
+  s.nodes = 0;
+  s.seconds = 0;
+  s.databaseseconds = 0;
+  if (s.path.empty()) s.outcome = Outcome::kAlreadySolved;
+  known_->cells = window_.Board()->cells;
+  known_->budget = 0;
+  shownbound_ = 0;
+}
+
 void OptimalPlay::Changed() {
-  ++generation_;
   known_.reset();
   shownbound_ = 0;
-  wanthint_ = false;
-  // A setup exchange or the C key during Solve optimally: it goes on from the new position, which
-  // becomes the starting position its solution is replayed from.
-  if (solving_ == Solve::Searching) window_.SaveStart();
-  Ask();
+  switch (state_) {
+    case State::Searching:
+      // A setup exchange or the C key during the search: it goes on from the new position, which
+      // becomes the starting position its solution is replayed from.
+      window_.SaveStart();
+      if (AnswerAtOnce()) GoOnSolving();
+      else Ask();
+      break;
+    case State::Playing:
+      break;  // the solve asks for the board it leaves once it ends
+    default:
+      // A hint clicked for the board as it was is dropped.
+      Count();
+      break;
+  }
   Refresh();
 }
 
-void OptimalPlay::Ask(OptimalRequest::Kind kind) {
-  asked_.reset();
-  TSliderBoard* b = window_.Board();
-  if (!b || window_.Closing()) {
-    worker_->Stop();
+void OptimalPlay::BusyChanged() {
+  if (state_ == State::Held && !OthersBusy()) Count();
+  Refresh();
+}
+
+// The answer for the board as it is: at once when the board needs no search, when other work
+// ends if it holds the board, otherwise from the worker.
+void OptimalPlay::Count() {
+  if (AnswerAtOnce()) {
+    state_ = State::Idle;
     return;
   }
-  // Two answers need no search.
-  const bool parity = b->GetParity(b->cells) != b->targetparity;
-  if (parity || b->cells == b->target) {
+  if (OthersBusy()) {
     worker_->Stop();
-    counting_.Stop();
+    asked_.reset();
+    state_ = State::Held;
     HideBar();
-    optimal::Solution s;
-    s.outcome = parity ? Outcome::kParity : Outcome::kAlreadySolved;
-    s.optimal = !parity;
-    known_ = s;
-    knownbudget_ = 0;
-    ShowDistance();
-    if (wanthint_) GiveHint();
-    if (solving_ == Solve::Searching) GoOnSolving();
+    if (!counting_.IsActive()) counting_.Start();
+    return;
+  }
+  state_ = State::Counting;
+  Ask();
+}
+
+// Solve it, a replay step or a scramble is under way (Solve optimally's own busy state is its
+// own).
+bool OptimalPlay::OthersBusy() const { return window_.Events().Busy() && !busy_; }
+
+// A board at its goal and a board of the other parity need no search.
+bool OptimalPlay::AnswerAtOnce() {
+  const TSliderBoard* b = window_.Board();
+  if (!b || window_.Closing()) {
+    worker_->Stop();
+    asked_.reset();
+    return true;
+  }
+  const bool parity = b->GetParity(b->cells) != b->targetparity;
+  if (!parity && b->cells != b->target) return false;
+  worker_->Stop();
+  asked_.reset();
+  counting_.Stop();
+  HideBar();
+  optimal::Solution s;
+  s.outcome = parity ? Outcome::kParity : Outcome::kAlreadySolved;
+  s.optimal = !parity;
+  known_ = Known{b->cells, s, 0};
+  ShowDistance();
+  return true;
+}
+
+void OptimalPlay::Ask(OptimalRequest::Kind kind) {
+  const TSliderBoard* b = window_.Board();
+  asked_.reset();
+  if (!b || window_.Closing()) {
+    worker_->Stop();
     return;
   }
   OptimalRequest r;
@@ -161,40 +255,48 @@ void OptimalPlay::Ask(OptimalRequest::Kind kind) {
   r.id = ++lastid_;
   r.problem = optimal::Problem{b->ncols, b->nrows, b->targettype, b->cells};
   const std::uint64_t hintnodes = tuning.nodecap ? std::min(tuning.quicknodes, tuning.nodecap) : tuning.quicknodes;
-  r.maxnodes = kind == OptimalRequest::Kind::Hint ? hintnodes : Budget(solving_ == Solve::Searching);
+  r.maxnodes = kind == OptimalRequest::Kind::Hint ? hintnodes : Budget(state_ == State::Searching);
   r.maxmemory = tuning.databasememory;
   r.cachedir = tuning.cachedir;
-  asked_ = Asked{r.id, kind, r.maxnodes};
+  asked_ = Asked{r.id, kind, r.maxnodes, b->cells};
+  ++sent_;
   worker_->Submit(std::move(r));
   if (!known_) counting_.Start();
 }
 
+// --- what the worker says
+
 void OptimalPlay::TakeAnswer(const OptimalAnswer& a) {
   // An answer to a request that a newer one replaced is for a board that has gone.
   if (window_.Closing() || !asked_ || a.id != asked_->id) return;
-  const Asked asked = *asked_;
+  const Asked asked = std::move(*asked_);
   asked_.reset();
   counting_.Stop();
   HideBar();
   if (!a.error.empty()) {
     ShowLine(QStringLiteral("Moves to go: unavailable"));
-    const bool waiting = wanthint_ || solving_ == Solve::Searching;
-    wanthint_ = false;
-    if (solving_ == Solve::Searching) EndSolve();
-    if (waiting) tilora::ShowMessage(a.error);
+    const State was = state_;
+    if (was == State::Searching) EndSolve();
+    else state_ = State::Idle;
+    if (was == State::HintWaits || was == State::Hinting || was == State::Searching) tilora::ShowMessage(a.error);
     return;
   }
   if (asked.kind == OptimalRequest::Kind::Hint) {
-    if (!wanthint_) return;
-    wanthint_ = false;
+    if (state_ != State::Hinting) return;
+    state_ = State::Idle;
     if (a.hint.outcome == Outcome::kSolved && a.hint.cell >= 0) MoveForHint(a.hint.cell, a.hint.optimal);
     return;
   }
-  known_ = a.solution;
-  knownbudget_ = asked.maxnodes;
+  known_ = Known{asked.cells, a.solution, asked.maxnodes};
   ShowDistance();
-  if (wanthint_) GiveHint();
-  if (solving_ == Solve::Searching) GoOnSolving();
+  switch (state_) {
+    case State::HintWaits:
+      state_ = State::Idle;
+      GiveHint();
+      return;
+    case State::Searching: GoOnSolving(); return;
+    default: state_ = State::Idle; return;
+  }
 }
 
 void OptimalPlay::TakeProgress(unsigned id, const optimal::Progress& p) {
@@ -211,8 +313,8 @@ void OptimalPlay::TakeProgress(unsigned id, const optimal::Progress& p) {
   HideBar();
   // A long search tells how far it has proved the goal to be: once the line says it is counting,
   // or beyond the bound a quick search on 5X5 left.
-  const bool bounded = known_ && known_->outcome == Outcome::kBudget;
-  if ((bounded || (!known_ && !counting_.IsActive())) && p.bound > (bounded ? known_->lowerbound : 0)) {
+  const bool bounded = known_ && known_->solution.outcome == Outcome::kBudget;
+  if ((bounded || (!known_ && !counting_.IsActive())) && p.bound > (bounded ? known_->solution.lowerbound : 0)) {
     ShowLine(QStringLiteral("Moves to go: at least %1…").arg(p.bound));
     shownbound_ = std::max(shownbound_, p.bound);
   }
@@ -221,15 +323,18 @@ void OptimalPlay::TakeProgress(unsigned id, const optimal::Progress& p) {
 void OptimalPlay::Closing() {
   worker_->Stop();
   asked_.reset();
-  wanthint_ = false;
   counting_.Stop();
   HideBar();
   // A solution being played stops at its next move and ends the solve itself.
-  if (solving_ != Solve::Playing) EndSolve();
+  if (state_ == State::Playing) return;
+  EndSolve();
+  state_ = State::Idle;
 }
 
+// --- Hint
+
 void OptimalPlay::Hint() {
-  TSliderBoard* b = window_.Board();
+  const TSliderBoard* b = window_.Board();
   if (!b || window_.Events().Busy() || Solving()) return;
   if (b->playmode != 0) {
     Note("Hint: hints move tiles in Play mode only");
@@ -239,15 +344,15 @@ void OptimalPlay::Hint() {
     GiveHint();
     return;
   }
-  wanthint_ = true;
+  if (state_ == State::Hinting) return;
   if (!asked_) Ask();
+  state_ = State::HintWaits;
 }
 
 void OptimalPlay::GiveHint() {
-  wanthint_ = false;
   const TSliderBoard* b = window_.Board();
   if (!b || !known_) return;
-  const optimal::Solution& s = *known_;
+  const optimal::Solution& s = known_->solution;
   switch (s.outcome) {
     case Outcome::kAlreadySolved: Note("Hint: the board is already solved"); return;
     case Outcome::kParity: Note("Hint: parities differ, no solution possible"); return;
@@ -258,7 +363,7 @@ void OptimalPlay::GiveHint() {
     }
     case Outcome::kBudget:
       // 5X5 beyond the quick search's reach: a bounded search that need not be optimal.
-      wanthint_ = true;
+      state_ = State::Hinting;
       Ask(OptimalRequest::Kind::Hint);
       return;
     case Outcome::kStopped: return;
@@ -266,11 +371,11 @@ void OptimalPlay::GiveHint() {
 }
 
 void OptimalPlay::MoveForHint(int cell, bool optimal) {
-  const unsigned generation = generation_;
+  const TBoardRecs cells = window_.Board()->cells;
   // As a command: it waits while a tile slides, and is dropped when the board changed meanwhile.
-  window_.Command([this, generation, cell, optimal] {
+  window_.Command([this, cells, cell, optimal] {
     TSliderBoard* b = window_.Board();
-    if (!b || generation != generation_ || Solving()) return;
+    if (!b || b->cells != cells || Solving()) return;
     if (b->playmode != 0) {
       Note("Hint: hints move tiles in Play mode only");
       return;
@@ -280,6 +385,8 @@ void OptimalPlay::MoveForHint(int cell, bool optimal) {
       Note("Hint: not optimal; on 5X5 it comes from a search within a budget");
   });
 }
+
+// --- Solve optimally
 
 void OptimalPlay::SolveOptimally() {
   TSliderBoard* b = window_.Board();
@@ -294,24 +401,25 @@ void OptimalPlay::SolveOptimally() {
   }
   window_.SaveStart();
   moves_.MarkHelped();
-  wanthint_ = false;
-  solving_ = Solve::Searching;
+  // The request under way for the line serves, when it had Solve optimally's budget.
+  const bool served = asked_ && asked_->kind == OptimalRequest::Kind::Solve && asked_->maxnodes == Budget(true);
+  state_ = State::Searching;
   Refresh();
   if (known_) GoOnSolving();
-  else if (!asked_ || asked_->kind != OptimalRequest::Kind::Solve || asked_->maxnodes != Budget(true)) Ask();
+  else if (!served) Ask();
 }
 
 void OptimalPlay::GoOnSolving() {
   if (!known_) return;
-  const optimal::Solution& s = *known_;
+  const optimal::Solution& s = known_->solution;
   switch (s.outcome) {
-    case Outcome::kSolved: Play(generation_, s.path, s.Summary()); return;
+    case Outcome::kSolved: Play(s.path, s.Summary()); return;
     case Outcome::kBudget:
-      if (knownbudget_ < Budget(true)) {
+      if (known_->budget < Budget(true)) {
         Ask();  // only the quick search ran out: search on within Solve optimally's budget
         return;
       }
-      EndSolve("Optimal: no solution within " + optimal::GroupDigits(knownbudget_) + " nodes (at least " +
+      EndSolve("Optimal: no solution within " + optimal::GroupDigits(known_->budget) + " nodes (at least " +
                std::to_string(s.lowerbound) + " moves); none played");
       return;
     // The board changed under the search (a setup exchange, the C key).
@@ -327,22 +435,31 @@ void OptimalPlay::GoOnSolving() {
   }
 }
 
-void OptimalPlay::Play(unsigned generation, std::string path, std::string summary) {
+void OptimalPlay::Play(std::string path, std::string summary) {
   TSliderBoard* b = window_.Board();
   if (!b || window_.Closing()) {
     EndSolve();
     return;
   }
-  if (generation != generation_ || solving_ != Solve::Searching) return;
+  if (state_ != State::Searching || !known_ || known_->cells != b->cells) return;
   // The answer may arrive inside a slide's or a message box's own loop: the solution waits until
   // that has ended.
   if (b->sliding || QThread::currentThread()->loopLevel() > 1) {
-    Timer::SingleShot(10, this, [this, generation, path, summary] { Play(generation, path, summary); });
+    Timer::SingleShot(10, this, [this, path, summary] { Play(path, summary); });
     return;
   }
-  solving_ = Solve::Playing;
+  state_ = State::Playing;
   b->PlaySolution(path);
-  EndSolve(window_.Closing() ? std::string() : summary);
+  if (window_.Closing()) {
+    EndSolve();
+    return;
+  }
+  // Cancel stopped the play; the board stays where it stopped, and Replay has the whole solution.
+  if (b->stopplaying) {
+    const int made = b->movecount;
+    summary += "; cancelled after " + std::to_string(made) + (made == 1 ? " move" : " moves");
+  }
+  EndSolve(summary);
 }
 
 bool OptimalPlay::BeginSolve() {
@@ -354,34 +471,43 @@ bool OptimalPlay::BeginSolve() {
 
 // Runs however the solve ended, as Solve it's restore does.
 void OptimalPlay::EndSolve(const std::string& line) {
-  solving_ = Solve::None;
+  const bool solving = Solving();
+  if (solving) state_ = State::Idle;
   if (!busy_) return;
   busy_ = false;
   window_.EndBusy();
   if (!line.empty()) SolveNote(line);
   Refresh();
   // A cancelled search also served the line: it is asked again.
-  if (!known_ && !asked_ && !window_.Closing()) Ask();
+  if (solving && !known_ && !asked_ && !window_.Closing()) Count();
 }
 
 void OptimalPlay::CancelClicked() {
-  if (solving_ != Solve::Searching) return;
+  if (state_ == State::Playing) {
+    // The play stops at its next move and ends the solve.
+    if (TSliderBoard* b = window_.Board()) b->stopplaying = true;
+    return;
+  }
+  if (state_ != State::Searching) return;
   worker_->Stop();
   asked_.reset();
   counting_.Stop();
   HideBar();
   // The line keeps what the stopped search proved, without the mark of a count under way.
-  if (known_ && known_->outcome == Outcome::kBudget) {
-    known_->lowerbound = std::max(known_->lowerbound, shownbound_);
+  if (known_ && known_->solution.outcome == Outcome::kBudget) {
+    known_->solution.lowerbound = std::max(known_->solution.lowerbound, shownbound_);
     ShowDistance();
   }
   EndSolve("Optimal: cancelled; no solution played");
 }
 
+// --- what it shows
+
 void OptimalPlay::ShowDistance() {
-  if (!known_ || !window_.Board()) return;
-  const optimal::Solution& s = *known_;
-  const TBoardRecs cells = window_.Board()->cells;
+  const TSliderBoard* b = window_.Board();
+  if (!known_ || !b) return;
+  const optimal::Solution& s = known_->solution;
+  const TBoardRecs cells = b->cells;
   switch (s.outcome) {
     case Outcome::kSolved:
       ShowLine(QStringLiteral("Moves to go: %1").arg(s.path.size()));
@@ -427,7 +553,7 @@ void OptimalPlay::SolveNote(const std::string& line) {
 
 void OptimalPlay::Refresh() {
   const TSliderBoard* b = window_.Board();
-  const PlayEvents& e = window_.Events();
+  PlayEvents& e = window_.Events();
   hintbutton->setEnabled(b && !e.Busy() && !Solving() && b->playmode == 0 && window_.ChosenPlayMode() == 0);
   solvebutton->setEnabled(b && !e.Busy(Work::Search));
 }
