@@ -102,6 +102,8 @@ class SliderCore {
   int MoveLine(int cell);
   void BeginFast();
   void EndFast();
+  // Plays a path of move letters from the board as it is: solutionstart, solutionpath and
+  // stats.solutionsteps describe it whole, also when stopplaying ends the play early.
   void PlaySolution(std::string_view path);
 
   // --- tile events (the widget forwards its tiles' events here)
@@ -193,8 +195,11 @@ class SliderCore {
   std::vector<std::int32_t> tileleft, tiletop;
   // A tile is sliding inside MoveTile; tile clicks and drags are ignored meanwhile.
   bool sliding = false;
-  // Set by the window when it closes: PlaySolution stops before its next move.
+  // Set by the window to stop a solution being played (Cancel, the window closing): PlaySolution
+  // makes no further move, and still records the whole solution.
   bool stopplaying = false;
+  // PlaySolution is under way.
+  bool playing = false;
   // Bytes the search may use for its nodes and tables; 0 = half the physical memory.
   std::size_t memorylimit = 0;
   // Least milliseconds between two passes of the message pump inside the search (checked every
