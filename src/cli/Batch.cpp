@@ -114,6 +114,14 @@ bool FindOptimalLengths(const std::vector<BatchCase>& cases, const std::string& 
 
 int RunBatch(const std::string& file, const RunSettings& given, int jobs) {
   const std::vector<BatchCase> cases = ReadBatchFile(file);
+  // A case of a size its solver does not take is a bad line: nothing runs.
+  for (const BatchCase& bc : cases) {
+    try {
+      CheckCovered(bc.c, given.optimal);
+    } catch (const BadInput& e) {
+      throw BadInput(Quote(file) + ":" + std::to_string(bc.line) + ": " + e.what());
+    }
+  }
   int code = 0;
   OptimalLengths optimal;
   if (given.optimaltoo && !FindOptimalLengths(cases, file, given, optimal, code)) return kInterruptedCode;

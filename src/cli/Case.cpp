@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <optional>
 #include <string>
 
 #include "Console.h"
@@ -12,6 +13,7 @@
 #include "lab/CaseRun.h"
 #include "lab/Export.h"
 #include "optimal/Optimal.h"
+#include "optimal/Puzzle.h"
 #include "platform/Platform.h"
 #include "platform/ProcessMemory.h"
 #include "solver/Search.h"
@@ -75,13 +77,32 @@ void SetSize(const TBoardSize& s, Case& c) {
 }  // namespace
 
 void ParseSize(std::string_view text, Case& c) {
-  if (const TBoardSize* s = FindBoardSize(text)) {
-    SetSize(*s, c);
-    return;
+  const std::optional<TBoardDims> d = ReadBoardSize(text);
+  if (!d)
+    throw BadInput("unknown size '" + Quote(text) + "' (columns X rows, each from " + std::to_string(kMinSide) +
+                   " to " + std::to_string(kMaxSide) + ", as 4X4 or 7X5)");
+  c.sizetext = BoardSizeName(d->cols, d->rows);
+  c.ncols = d->cols;
+  c.nrows = d->rows;
+}
+
+void CheckCovered(const Case& c, bool optimal) {
+  const std::string cells = std::to_string(c.ncols * c.nrows);
+  if (optimal) {
+    if (c.ncols * c.nrows > optimal::kMaxCells)
+      throw BadInput("--optimal solves boards of up to " + std::to_string(optimal::kMaxCells) + " cells, and " +
+                     c.sizetext + " has " + cells);
+    if (!optimal::IsBoardSize(c.ncols, c.nrows))
+      throw BadInput("--optimal cannot solve the " + c.sizetext + " board yet");
+  } else if (!SearchCovers(c.ncols, c.nrows)) {
+    throw BadInput("the weighted search takes boards of up to " + std::to_string(kMaxSearchCells) +
+                   " cells for now, and " + c.sizetext + " has " + cells);
   }
-  std::string names;
-  for (const TBoardSize& s : kBoardSizes) names += std::string(names.empty() ? "" : ", ") + s.name;
-  throw BadInput("unknown size '" + Quote(text) + "' (one of " + names + ")");
+}
+
+void CheckDatabases(const Case& c) {
+  if (!optimal::IsBoardSize(c.ncols, c.nrows))
+    throw BadInput("there are no pattern databases for the " + c.sizetext + " board yet");
 }
 
 void SizeFromLayout(Case& c) {
@@ -127,7 +148,7 @@ void ParseLayout(Case& c) {
   const int n = c.ncols * c.nrows;
   const std::string need = "layout for " + c.sizetext + " must be (a,b,...) with the " + std::to_string(n) +
                            " numbers 0 to " + std::to_string(n - 1) + ", 0 for the blank";
-  const TLayoutText r = ReadLayoutText(c.layouttext, SizeIndexOf(BoardSizeOf(c.ncols, c.nrows)));
+  const TLayoutText r = ReadLayoutText(c.layouttext, TBoardDims{c.ncols, c.nrows});
   if (r.Ok()) {
     c.layout = r.cells;
     return;

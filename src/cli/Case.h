@@ -40,6 +40,7 @@ struct Case {
   std::string layouttext;  // as given, until the size is known
 };
 
+// A size of 2 to 10 columns by 2 to 10 rows, as "7X5" or "7x5" (the window's six among them).
 void ParseSize(std::string_view text, Case& c);
 // For a case given without a size: when the layout text is "(...)" with as many numbers as one
 // board size has cells, the case takes that size; otherwise it keeps its own (4X4 by default),
@@ -52,6 +53,11 @@ void ParseHeuristics(std::string_view text, Case& c);
 // Reads c.layouttext for the case's size into c.layout, by the window's own layout reader
 // (board/LayoutText.h), so both accept the same texts.
 void ParseLayout(Case& c);
+// BadInput unless the case's size is one its solver takes: the weighted search's (SearchCovers),
+// or with `optimal` the optimal solver's.
+void CheckCovered(const Case& c, bool optimal);
+// BadInput unless the optimal solver has pattern databases for the case's size.
+void CheckDatabases(const Case& c);
 // A positive number of megabytes.
 std::size_t ParseMegabytes(std::string_view text);
 

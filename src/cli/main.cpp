@@ -13,6 +13,7 @@
 #include "Console.h"
 #include "Optimal.h"
 #include "Output.h"
+#include "RandomLayouts.h"
 #include "platform/Platform.h"
 
 #ifndef TILORA_VERSION
@@ -32,6 +33,7 @@ const char* const kHelp = R"HELP(Usage:
                [--json] [--progress] LAYOUT
   tilora-solve --optimal --batch FILE [--jobs N] [--max-nodes N] [--max-memory MB] [--progress]
   tilora-solve --build-databases [--size SIZE] [--goal GOAL] [--max-memory MB] [--progress]
+  tilora-solve --random-layout [--size SIZE] [--goal GOAL] [--seed N] [--count K]
   tilora-solve --help | --version
 
 Solves a sliding-tile board with the same weighted best-first search as the Tilora window, or
@@ -39,9 +41,12 @@ with --optimal in the fewest moves there are.
 
   LAYOUT           the board's cells row by row from the top left, as the window writes them:
                    "(1,2,3,...,0)" with 0 for the blank; a permutation of 0 to n-1
-  --size SIZE      2X2, 3X3, 4X4, 5X5, 4X2 or 4X3 (columns by rows); LAYOUT must then have as
-                   many numbers as SIZE has cells. Without it, LAYOUT's count of numbers gives
-                   the size (4 for 2X2, 9 3X3, 16 4X4, 25 5X5, 8 4X2, 12 4X3; else 4X4)
+  --size SIZE      columns X rows, each from 2 to 10: the window's 2X2, 3X3, 4X4, 5X5, 4X2 and
+                   4X3, or any other such as 7X5 or 10X10; LAYOUT must then have as many numbers
+                   as SIZE has cells. Without it, LAYOUT's count of numbers gives the size (4 for
+                   2X2, 9 3X3, 16 4X4, 25 5X5, 8 4X2, 12 4X3; else 4X4); other sizes need --size.
+                   The weighted search takes boards of up to 25 cells for now; --optimal and
+                   --build-databases the window's six sizes
   --goal GOAL      standard, zigzag or spiral; default standard
   --weight TEXT    the weight, converted as the window's weight box does (a 32-bit whole number,
                    leading blanks, a sign, $ or 0x hexadecimal; 0 becomes 1); default 5
@@ -72,6 +77,14 @@ with --optimal in the fewest moves there are.
                    smaller one searches longer, never finds a longer solution)
   --build-databases  build the pattern databases ahead of their first use, or load and check
                    them: those of SIZE and GOAL, or of every size or goal not given; one line each
+
+  --random-layout  print random layouts that can reach the goal of SIZE and GOAL (by default
+                   4X4 and standard), one a line in LAYOUT's form: each drawn uniformly from all
+                   such layouts (a random permutation; when its parity is not the goal's, the
+                   tiles of its first two cells that do not hold the blank exchanged)
+  --seed N         with --random-layout: draw from the seed N (0 to 4294967295): the same seed
+                   gives the same layouts on every machine; without it a seed from the clock
+  --count K        with --random-layout: print K layouts (1 to 1000000); default 1
 
 Pattern databases are built on first use, on all cores, and kept in $XDG_CACHE_HOME/tilora
 (else ~/.cache/tilora); a file that does not check out is rebuilt. When the folder cannot be
@@ -148,6 +161,8 @@ int Main(int argc, char** argv) {
     case Mode::kBatch:
       if (o.optimal || o.optimaltoo) tilora::cli::CatchInterrupt();
       return tilora::cli::RunBatch(o.batch, settings, o.jobs);
+    case Mode::kRandomLayout:
+      return tilora::cli::PrintRandomLayouts(o);
     case Mode::kBuildDatabases: {
       tilora::cli::CatchInterrupt();
       tilora::cli::BuildRequest request;

@@ -115,7 +115,7 @@ TEST(Cli, BadInputsNameTheProblemAndExitWithTwo) {
     std::vector<std::string> args;
     const char* says;
   } rows[] = {
-      {{"--size", "6X6", kKorf1}, "unknown size '6X6'"},
+      {{"--size", "11X6", kKorf1}, "unknown size '11X6'"},
       {{"--goal", "diagonal", kKorf1}, "unknown goal 'diagonal'"},
       {{"--weight", "abc", kKorf1}, "'abc' is not a valid integer value"},
       {{"--weight", "99999999999", kKorf1}, "'99999999999' is not a valid integer value"},

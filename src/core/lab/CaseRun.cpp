@@ -4,6 +4,7 @@
 #include <chrono>
 #include <stdexcept>
 
+#include "board/Rules.h"
 #include "platform/Platform.h"
 #include "platform/ProcessMemory.h"
 #include "solver/SolveCase.h"
@@ -27,9 +28,8 @@ Outcome OutcomeOf(TSearchStatus s) {
 }  // namespace
 
 CaseRun RunCase(const LabCase& c, const RunOptions& options) {
-  const TBoardSize* size = BoardSizeOf(c.ncols, c.nrows);
-  if (!size) throw std::invalid_argument("board size " + std::to_string(c.ncols) + "X" + std::to_string(c.nrows) +
-                                         " is none of the board sizes");
+  if (!SearchCovers(c.ncols, c.nrows))
+    throw std::invalid_argument("the weighted search does not take a board of " + BoardSizeName(c.ncols, c.nrows));
   SliderCore board(TemplatePanel{}, c.ncols, c.nrows);
   board.targettype = c.targettype;
   board.ResetToTarget();
@@ -79,7 +79,7 @@ CaseRun RunCase(const LabCase& c, const RunOptions& options) {
   run.figures = board.stats;
   // The block's memory figure reads malloc's statistics, which is for one thread at a time.
   if (options.block && run.outcome != Outcome::kParity)
-    run.statslines = StatsLines(board, size->name, HeuristicNames(board), HeapBytes());
+    run.statslines = StatsLines(board, BoardSizeName(c.ncols, c.nrows), HeuristicNames(board), HeapBytes());
   SampleThreadPeak();
   run.peakrss = ThreadPeak();
   return run;

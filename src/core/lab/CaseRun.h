@@ -51,7 +51,7 @@ struct CaseRun {
                                         // the pumps, at the goal and at its end
 };
 
-// Runs the case. The case must be of one of the board sizes with a layout of its cells
+// Runs the case. The case must be of a size the weighted search takes with a layout of its cells
 // (std::invalid_argument otherwise). Errors other than the memory budget (std::bad_alloc, or
 // whatever a pump or the progress callback throws) pass to the caller.
 CaseRun RunCase(const LabCase& c, const RunOptions& options = {});

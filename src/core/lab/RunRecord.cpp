@@ -68,8 +68,7 @@ int GoalOfWord(std::string_view word) {
 }
 
 std::string SizeText(const LabCase& c) {
-  const TBoardSize* s = BoardSizeOf(c.ncols, c.nrows);
-  return s ? s->name : "";
+  return IsPlayableSize(c.ncols, c.nrows) ? BoardSizeName(c.ncols, c.nrows) : "";
 }
 
 std::string BatchLine(const LabCase& c) {

@@ -15,6 +15,7 @@
 #include "board/SliderCore.h"
 #include "lab/CaseRun.h"
 #include "lab/OptimalLength.h"
+#include "solver/Search.h"
 #include "platform/Platform.h"
 #include "platform/ProcessMemory.h"
 #include "solver/SolveCase.h"
@@ -104,8 +105,7 @@ LabCase SweepPlan::CaseAt(std::size_t i) const {
 }
 
 std::string CheckPlan(const SweepPlan& plan) {
-  const TBoardSize* size = BoardSizeOf(plan.ncols, plan.nrows);
-  if (!size) return "the board is none of the board sizes";
+  if (!SearchCovers(plan.ncols, plan.nrows)) return "the weighted search does not take a board of this size";
   if (plan.targettype < 0 || plan.targettype > 2) return "the goal is none of the goal patterns";
   const std::size_t n = static_cast<std::size_t>(plan.ncols * plan.nrows);
   std::vector<bool> seen(n, false);

@@ -25,6 +25,12 @@
 
 namespace tilora {
 
+// The most cells a board the search takes may have: its widest key holds 25.
+inline constexpr int kMaxSearchCells = 25;
+// Whether the search takes a board of ncols x nrows: a playable size (2 to 10 columns and rows)
+// of at most kMaxSearchCells cells.
+bool SearchCovers(int ncols, int nrows);
+
 // What a search may hold when the case sets no budget: half the physical memory.
 std::size_t DefaultSearchBudget();
 
@@ -70,8 +76,8 @@ class TSearch {
   using Progress = TSearchProgress;
 
   // A search of the case, its root filed and its figures at their start values. The case must
-  // be of a size of 2 to 5 columns and rows, with cells and target each holding every tile and
-  // the blank once (std::invalid_argument otherwise). Chooses the key width the size needs.
+  // be of a size the search covers (SearchCovers), with cells and target each holding every tile
+  // and the blank once (std::invalid_argument otherwise). Chooses the key width the size needs.
   static std::unique_ptr<TSearch> Make(const TSearchCase& c, Progress progress = {});
   virtual ~TSearch() = default;
 
