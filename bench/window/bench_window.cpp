@@ -30,15 +30,15 @@
 #include <thread>
 #include <vector>
 
-#include "Application.h"
-#include "ClickRelay.h"
-#include "Form1.h"
-#include "QtPlatform.h"
 #include "board/LayoutText.h"
 #include "board/SliderCore.h"
+#include "ClickRelay.h"
 #include "optimal/Optimal.h"
 #include "platform/Platform.h"
 #include "solver/Search.h"
+#include "ui/app/Application.h"
+#include "ui/app/QtPlatform.h"
+#include "ui/window/Form1.h"
 
 #ifndef TILORA_SOLVE_PATH
 #define TILORA_SOLVE_PATH "tilora-solve"

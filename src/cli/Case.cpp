@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -11,11 +12,14 @@
 #include "Output.h"
 #include "board/LayoutText.h"
 #include "board/SliderCore.h"
+#include "lab/CaseRun.h"
+#include "lab/Export.h"
+#include "optimal/Optimal.h"
+#include "optimal/Puzzle.h"
 #include "platform/Platform.h"
 #include "platform/ProcessMemory.h"
 #include "solver/Search.h"
 #include "solver/SolveCase.h"
-#include "solver/StatsText.h"
 
 namespace tilora::cli {
 
@@ -38,23 +42,7 @@ std::string_view Trim(std::string_view s) {
 
 }  // namespace
 
-std::string JsonText(std::string_view s) {
-  std::string r = "\"";
-  for (const char ch : s) {
-    const auto u = static_cast<unsigned char>(ch);
-    if (ch == '"' || ch == '\\') {
-      r += '\\';
-      r += ch;
-    } else if (u < 0x20) {
-      char buf[8];
-      std::snprintf(buf, sizeof buf, "\\u%04x", u);
-      r += buf;
-    } else {
-      r += ch;
-    }
-  }
-  return r + "\"";
-}
+std::string JsonText(std::string_view s) { return lab::JsonString(s); }
 
 std::string OneLine(std::string_view text) {
   std::string r;
@@ -91,13 +79,32 @@ void SetSize(const TBoardSize& s, Case& c) {
 }  // namespace
 
 void ParseSize(std::string_view text, Case& c) {
-  if (const TBoardSize* s = FindBoardSize(text)) {
-    SetSize(*s, c);
-    return;
+  const std::optional<TBoardDims> d = ReadBoardSize(text);
+  if (!d)
+    throw BadInput("unknown size '" + Quote(text) + "' (columns X rows, each from " + std::to_string(kMinSide) +
+                   " to " + std::to_string(kMaxSide) + ", as 4X4 or 7X5)");
+  c.sizetext = BoardSizeName(d->cols, d->rows);
+  c.ncols = d->cols;
+  c.nrows = d->rows;
+}
+
+void CheckCovered(const Case& c, bool optimal) {
+  const std::string cells = std::to_string(c.ncols * c.nrows);
+  if (optimal) {
+    if (c.ncols * c.nrows > optimal::kMaxCells)
+      throw BadInput("--optimal solves boards of up to " + std::to_string(optimal::kMaxCells) + " cells, and " +
+                     c.sizetext + " has " + cells);
+    if (!optimal::IsBoardSize(c.ncols, c.nrows))
+      throw BadInput("--optimal cannot solve the " + c.sizetext + " board yet");
+  } else if (!SearchCovers(c.ncols, c.nrows)) {
+    throw BadInput("the weighted search takes boards of up to " + std::to_string(kMaxSearchCells) +
+                   " cells for now, and " + c.sizetext + " has " + cells);
   }
-  std::string names;
-  for (const TBoardSize& s : kBoardSizes) names += std::string(names.empty() ? "" : ", ") + s.name;
-  throw BadInput("unknown size '" + Quote(text) + "' (one of " + names + ")");
+}
+
+void CheckDatabases(const Case& c) {
+  if (!optimal::IsBoardSize(c.ncols, c.nrows))
+    throw BadInput("there are no pattern databases for the " + c.sizetext + " board yet");
 }
 
 void SizeFromLayout(Case& c) {
@@ -143,7 +150,7 @@ void ParseLayout(Case& c) {
   const int n = c.ncols * c.nrows;
   const std::string need = "layout for " + c.sizetext + " must be (a,b,...) with the " + std::to_string(n) +
                            " numbers 0 to " + std::to_string(n - 1) + ", 0 for the blank";
-  const TLayoutText r = ReadLayoutText(c.layouttext, SizeIndexOf(BoardSizeOf(c.ncols, c.nrows)));
+  const TLayoutText r = ReadLayoutText(c.layouttext, TBoardDims{c.ncols, c.nrows});
   if (r.Ok()) {
     c.layout = r.cells;
     return;
@@ -217,60 +224,49 @@ std::string TraceLine(const TTakenNode& t) {
 
 std::string CaseName(const Case& c) { return c.sizetext + " " + Quote(c.layouttext.empty() ? SliderCore::CellsToText(c.layout) : c.layouttext); }
 
+lab::LabCase LabCaseOf(const Case& c) {
+  lab::LabCase l;
+  l.ncols = c.ncols;
+  l.nrows = c.nrows;
+  l.targettype = c.targettype;
+  l.weight = c.weight;
+  l.heuristics = (c.linear ? lab::kLinear : 0) | (c.lastmoves ? lab::kLastMoves : 0) | (c.corner ? lab::kCorner : 0);
+  l.layout = c.layout;
+  return l;
+}
+
 Result Run(const Case& c, const RunSettings& settings) {
-  SliderCore board(TemplatePanel{}, c.ncols, c.nrows);
-  board.targettype = c.targettype;
-  board.ResetToTarget();
-  board.SetLayout(c.layout);
-  board.SetHeuristics(c.linear, c.lastmoves, c.corner);
-  board.memorylimit = settings.memorylimit;
-  board.BeginFast();  // the solution is played on the board without the slide's pauses
-  const bool progress = settings.progress;
-  const TSearchProgress report = [progress](const TSearch& search) {
-    // The goal's report comes while the search still holds its memory.
-    const bool running = search.Status() == TSearchStatus::kRunning;
-    if (!running) SampleRss();
-    if (!progress || !running) return;
-    const TStatsrec& s = search.Figures();
-    char line[256];
-    std::snprintf(line, sizeof line, "progress: loops %lld, checked %d, active %d, depth %d, distance %d, fval %lld",
-                  static_cast<long long>(s.loops), s.maxchecked, s.activecount, s.maxdepth, s.curdist,
-                  static_cast<long long>(s.curfval));
-    ErrorLine(line);
-  };
+  lab::RunOptions options;
+  options.memorylimit = settings.memorylimit;
+  options.maxexpansions = settings.maxexpansions;
+  options.block = settings.block;
+  if (settings.trace) options.drive = TraceDriver(settings.trace);
+  if (settings.progress)
+    options.progress = [](const TSearch& search) {
+      if (search.Status() != TSearchStatus::kRunning) return;
+      const TStatsrec& s = search.Figures();
+      char line[256];
+      std::snprintf(line, sizeof line, "progress: loops %lld, checked %d, active %d, depth %d, distance %d, fval %lld",
+                    static_cast<long long>(s.loops), s.maxchecked, s.activecount, s.maxdepth, s.curdist,
+                    static_cast<long long>(s.curfval));
+      ErrorLine(line);
+    };
+  const lab::LabCase lc = LabCaseOf(c);
+  const lab::CaseRun run = lab::RunCase(lc, options);
+  if (run.outcome == lab::Outcome::kMemoryBudget && !settings.csv) throw EOutOfMemory(run.error);
 
   Result r;
-  ResetCasePeak();
-  const auto t0 = std::chrono::steady_clock::now();
-  // The window's checks, after the arguments have all been read: parity, an already solved
-  // board, then the search.
-  if (RefuseOnParity(board)) {
-    r.reason = "parity";
-  } else {
-    PrepareSolve(board, c.weight);
-    if (RefuseSolved(board)) {
-      r.reason = "already-solved";
-      r.solved = true;
-    } else {
-      const TSearchResult found = SearchToGoal(board, report, settings.trace ? TraceDriver(settings.trace) : TSearchDriver{});
-      r.solved = found.Solved();
-      r.reason = r.solved ? "solved" : "exhausted";
-      if (r.solved) {
-        // The search's own letters are printed; played on the board (without pauses), they give
-        // the tiles moved for the statistics.
-        r.path = found.path;
-        board.PlaySolution(found.path);
-      }
-    }
-  }
-  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+  r.reason = lab::OutcomeWord(run.outcome);
+  r.solved = lab::Found(run.outcome);
+  r.path = run.path;
+  r.statslines = run.statslines;
+  r.record = lab::RecordOf(lc, run);
+  r.error = run.error;
+  if (run.outcome == lab::Outcome::kNodeBudget)
+    ErrorLine("tilora-solve: the node budget ran out after " + optimal::GroupDigits(static_cast<std::uint64_t>(run.figures.loops)) +
+              " expansions");
 
-  const TStatsrec& s = board.stats;
-  // The block's memory figure reads malloc's statistics, which is for one thread at a time.
-  if (settings.block && r.reason != "parity")
-    r.statslines = StatsLines(board, c.sizetext, HeuristicNames(board), HeapBytes());
-  SampleRss();
-
+  const TStatsrec& s = run.figures;
   std::string& j = r.json;
   j = "{\"solved\":" + std::string(r.solved ? "true" : "false");
   j += ",\"reason\":" + JsonText(r.reason);
@@ -286,7 +282,7 @@ Result Run(const Case& c, const RunSettings& settings) {
   j += ",\"solutionsteps\":" + JsonText(s.solutionsteps);
   j += ",\"starttext\":" + JsonText(s.starttext);
   j += ",\"targettext\":" + JsonText(s.targettext);
-  j += JsonMeasurements(seconds, settings);
+  j += JsonMeasurements(run.seconds, settings);
   j += "}";
   return r;
 }

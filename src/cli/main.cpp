@@ -13,6 +13,7 @@
 #include "Console.h"
 #include "Optimal.h"
 #include "Output.h"
+#include "RandomLayouts.h"
 #include "platform/Platform.h"
 
 #ifndef TILORA_VERSION
@@ -25,12 +26,14 @@ using tilora::cli::BadInput;
 
 const char* const kHelp = R"HELP(Usage:
   tilora-solve [--size SIZE] [--goal GOAL] [--weight TEXT] [--heuristics LIST]
-               [--json] [--trace N] [--progress] [--max-memory MB] LAYOUT
-  tilora-solve --batch FILE [--jobs N] [--progress] [--max-memory MB]
+               [--json] [--trace N] [--progress] [--max-memory MB] [--max-expansions N] LAYOUT
+  tilora-solve --batch FILE [--jobs N] [--progress] [--max-memory MB] [--max-expansions N]
+               [--csv [--optimal-too]]
   tilora-solve --optimal [--size SIZE] [--goal GOAL] [--max-nodes N] [--max-memory MB]
                [--json] [--progress] LAYOUT
   tilora-solve --optimal --batch FILE [--jobs N] [--max-nodes N] [--max-memory MB] [--progress]
   tilora-solve --build-databases [--size SIZE] [--goal GOAL] [--max-memory MB] [--progress]
+  tilora-solve --random-layout [--size SIZE] [--goal GOAL] [--seed N] [--count K]
   tilora-solve --help | --version
 
 Solves a sliding-tile board with the same weighted best-first search as the Tilora window, or
@@ -38,9 +41,12 @@ with --optimal in the fewest moves there are.
 
   LAYOUT           the board's cells row by row from the top left, as the window writes them:
                    "(1,2,3,...,0)" with 0 for the blank; a permutation of 0 to n-1
-  --size SIZE      2X2, 3X3, 4X4, 5X5, 4X2 or 4X3 (columns by rows); LAYOUT must then have as
-                   many numbers as SIZE has cells. Without it, LAYOUT's count of numbers gives
-                   the size (4 for 2X2, 9 3X3, 16 4X4, 25 5X5, 8 4X2, 12 4X3; else 4X4)
+  --size SIZE      columns X rows, each from 2 to 10: the window's 2X2, 3X3, 4X4, 5X5, 4X2 and
+                   4X3, or any other such as 7X5 or 10X10; LAYOUT must then have as many numbers
+                   as SIZE has cells. Without it, LAYOUT's count of numbers gives the size (4 for
+                   2X2, 9 3X3, 16 4X4, 25 5X5, 8 4X2, 12 4X3; else 4X4); other sizes need --size.
+                   The weighted search takes boards of up to 25 cells for now; --optimal and
+                   --build-databases the window's six sizes
   --goal GOAL      standard, zigzag or spiral; default standard
   --weight TEXT    the weight, converted as the window's weight box does (a 32-bit whole number,
                    leading blanks, a sign, $ or 0x hexadecimal; 0 becomes 1); default 5
@@ -59,6 +65,9 @@ with --optimal in the fewest moves there are.
   --progress       write a line to stderr at each progress report (every 1024 expansions)
   --max-memory MB  stop the search when its nodes and tables would need more than MB megabytes
                    (default: half the physical memory)
+  --max-expansions N  stop the search once it has expanded N nodes, a positive whole number of
+                   at most 18 digits (reason "node-budget", exit code 2; a goal it would take
+                   next is not taken)
   --batch FILE     run one case per line of FILE ("-" for standard input): size, goal, weight,
                    heuristics and layout separated by tabs; empty lines and lines starting with
                    # are skipped. Prints one JSON object per case on its own line, with "case"
@@ -66,6 +75,9 @@ with --optimal in the fewest moves there are.
   --jobs N         with --batch: run N cases at once, each on its own thread with an equal share
                    of the memory budget; 0 for one per core; default 1. The output is the same
                    as with one job (apart from seconds and peak_rss_bytes).
+  --csv            with --batch: print a header line and one CSV row per case (see CSV below)
+                   instead of the JSON lines
+  --optimal-too    with --csv: fill in each row's optimal length and excess_percent
   --optimal        find a solution with the fewest moves (IDA* over pattern databases made for
                    the board's goal); --weight and --heuristics do not apply. With --batch the
                    weight and heuristics fields of each line are checked but not used.
@@ -74,6 +86,14 @@ with --optimal in the fewest moves there are.
                    smaller one searches longer, never finds a longer solution)
   --build-databases  build the pattern databases ahead of their first use, or load and check
                    them: those of SIZE and GOAL, or of every size or goal not given; one line each
+
+  --random-layout  print random layouts that can reach the goal of SIZE and GOAL (by default
+                   4X4 and standard), one a line in LAYOUT's form: each drawn uniformly from all
+                   such layouts (a random permutation; when its parity is not the goal's, the
+                   tiles of its first two cells that do not hold the blank exchanged)
+  --seed N         with --random-layout: draw from the seed N (0 to 4294967295): the same seed
+                   gives the same layouts on every machine; without it a seed from the clock
+  --count K        with --random-layout: print K layouts (1 to 1000000); default 1
 
 Pattern databases are built on first use, on all cores, and kept in $XDG_CACHE_HOME/tilora
 (else ~/.cache/tilora); a file that does not check out is rebuilt. When the folder cannot be
@@ -85,12 +105,28 @@ The checks run in the window's order: parity first, then an already solved board
 Messages go to stderr. Without --json the statistics block of the window is printed, then
 "Path: " and the move letters (the direction the blank travels: L, U, R, D).
 
-JSON keys: solved, reason ("solved", "already-solved", "parity", "exhausted"), path,
-solutionlength, loops, maxactive, maxchecked, maxdepth, activecount, curdist, curfval,
+JSON keys: solved, reason ("solved", "already-solved", "parity", "exhausted", "node-budget"),
+path, solutionlength, loops, maxactive, maxchecked, maxdepth, activecount, curdist, curfval,
 solutionsteps, starttext, targettext, seconds (wall time of the case), peak_rss_bytes (the
 largest resident size of the process: for a single case its peak; in a batch the largest seen
 while that case ran). A single case that stops on an error prints {"error": MESSAGE} with --json;
 a batch prints {"case": LINE, "error": "search stopped on an error"} for such a case.
+
+CSV (--csv): the header line
+  case,size,goal,weight,heuristics,layout,outcome,moves,optimal,excess_percent,loops,maxactive,
+  maxchecked,maxdepth,seconds,peak_rss_bytes
+(on one line), then one row per case in the order of the file, the case being its line number.
+A field that holds a comma, a double quote or a line end is written in double quotes, a quote
+in it doubled. heuristics is "none", "all", or linear, lastmoves, corner joined by commas.
+outcome is the JSON reason, "memory-budget" for a case that ran out of its memory budget (its
+message still goes to stderr), or "error" for a case stopped by another error (only the case's
+own columns are filled then). moves is the solution's length, empty when none was found.
+optimal and excess_percent are empty without --optimal-too. With it, optimal is the length of
+an optimal solution of the case's board (found once for each board): exact up to 4X4; on 5X5
+from a search within 2,000,000 nodes, written >=N when it only reached that lower bound; empty
+for a board refused on parity. excess_percent = (moves - optimal) / optimal x 100 with two
+decimals, rounded half up, with <= before it when optimal is a bound; empty when no solution
+was found or optimal is 0 or empty. Ctrl-C stops --optimal-too as it stops --optimal.
 
 With --optimal the JSON keys are: solved, reason ("solved", "already-solved", "parity",
 "budget"), path, solutionlength, optimal (true when no shorter solution exists), nodes, seconds,
@@ -99,9 +135,10 @@ peak_rss_bytes, starttext, targettext. Without --json: "Optimal: N moves, NODES 
 a database build at once: nothing more is printed and the exit code is 130.
 
 Exit codes: 0 solved or already solved; 1 parity refused or no solution found; 2 bad input, or
-an error that stopped the search (such as the memory budget), or with --build-databases a
-database that could not be saved. With --batch: 2 when any line is
-bad (nothing runs) or any case stopped on an error, else 1 when any case was not solved, else 0.
+an error that stopped the search (such as the memory budget), a node budget (--max-expansions)
+that ran out, or with --build-databases a database that could not be saved. With --batch: 2
+when any line is bad (nothing runs), any case stopped on an error or ran out of a budget, else
+1 when any case was not solved, else 0.
 When the output cannot be written (a full disk, an error writing to a file or terminal) the
 program says so on stderr and exits with 2; a batch stops there. Output to a pipe that was closed
 (a reader such as head that has what it wants) ends the program quietly by SIGPIPE, as filters
@@ -119,6 +156,10 @@ int Main(int argc, char** argv) {
   settings.optimal = o.optimal;
   settings.maxnodes = o.maxnodes;
   settings.databasememory = o.memorylimit;
+  // The weighted search's node budget, and --csv rows.
+  settings.maxexpansions = o.maxexpansions;
+  settings.csv = o.csv;
+  settings.optimaltoo = o.optimaltoo;
   settings.trace = o.trace;
   switch (o.mode) {
     case Mode::kHelp:
@@ -128,8 +169,10 @@ int Main(int argc, char** argv) {
       WriteOut(std::string("tilora-solve ") + TILORA_VERSION + "\n");
       return 0;
     case Mode::kBatch:
-      if (o.optimal) tilora::cli::CatchInterrupt();
+      if (o.optimal || o.optimaltoo) tilora::cli::CatchInterrupt();
       return tilora::cli::RunBatch(o.batch, settings, o.jobs);
+    case Mode::kRandomLayout:
+      return tilora::cli::PrintRandomLayouts(o);
     case Mode::kBuildDatabases: {
       tilora::cli::CatchInterrupt();
       tilora::cli::BuildRequest request;

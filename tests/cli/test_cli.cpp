@@ -115,7 +115,7 @@ TEST(Cli, BadInputsNameTheProblemAndExitWithTwo) {
     std::vector<std::string> args;
     const char* says;
   } rows[] = {
-      {{"--size", "6X6", kKorf1}, "unknown size '6X6'"},
+      {{"--size", "11X6", kKorf1}, "unknown size '11X6'"},
       {{"--goal", "diagonal", kKorf1}, "unknown goal 'diagonal'"},
       {{"--weight", "abc", kKorf1}, "'abc' is not a valid integer value"},
       {{"--weight", "99999999999", kKorf1}, "'99999999999' is not a valid integer value"},
@@ -329,7 +329,8 @@ TEST(Cli, HelpAndVersion) {
   const Outcome h = Solve({"--help"});
   EXPECT_EQ(h.code, 0);
   for (const char* word : {"--size", "--goal", "--weight", "--heuristics", "--json", "--progress", "--max-memory",
-                           "--batch", "Exit codes", "peak_rss_bytes"})
+                           "--batch", "Exit codes", "peak_rss_bytes", "--max-expansions", "--csv", "--optimal-too",
+                           "node-budget", "memory-budget", "excess_percent"})
     EXPECT_NE(h.out.find(word), std::string::npos) << word;
   const Outcome v = Solve({"--version"});
   EXPECT_EQ(v.code, 0);

@@ -250,7 +250,7 @@ TEST(CliOptimal, BadInputsNameTheProblem) {
       {{"--optimal", "--size", "3X3", "(1,2,3)"}, "3 numbers"},
       {{"--build-databases", kKorf1}, "--build-databases takes only --size, --goal, --max-memory and --progress"},
       {{"--build-databases", "--optimal"}, "--build-databases takes only"},
-      {{"--build-databases", "--size", "6X6"}, "unknown size '6X6'"},
+      {{"--build-databases", "--size", "6X11"}, "unknown size '6X11'"},
   };
   for (const auto& row : rows) {
     const Ran r = Solve(row.args, Cache("bad"));

@@ -110,9 +110,11 @@ TEST(BoardConstruction, StartsInTheStandardGoal) {
   }
 }
 
-TEST(BoardConstruction, RefusesSizesOutsideTwoToFive) {
-  for (const auto& [cols, rows] : {std::pair{1, 4}, {4, 1}, {6, 2}, {2, 6}, {0, 0}, {-3, 3}})
+TEST(BoardConstruction, RefusesSizesOutsideTwoToTen) {
+  for (const auto& [cols, rows] : {std::pair{1, 4}, {4, 1}, {11, 2}, {2, 11}, {0, 0}, {-3, 3}, {100, 1}, {11, 11}})
     EXPECT_THROW(TestBoard(cols, rows), std::invalid_argument) << cols << "X" << rows;
+  for (const auto& [cols, rows] : {std::pair{6, 2}, {2, 6}, {10, 10}, {7, 5}, {2, 10}})
+    EXPECT_NO_THROW(TestBoard(cols, rows)) << cols << "X" << rows;
 }
 
 struct GoalRow {

@@ -369,6 +369,23 @@ TEST(Solve, RefusesABoardThatIsNotAPermutation) {
   EXPECT_EQ(TNodeArena::LiveNodes(), 0);
 }
 
+// The search takes every playable size of up to 25 cells, and refuses the others with an error
+// before it makes anything.
+TEST(Solve, TakesEveryBoardOfUpToTwentyFiveCells) {
+  for (int cols = 0; cols <= 11; ++cols)
+    for (int rows = 0; rows <= 11; ++rows)
+      EXPECT_EQ(SearchCovers(cols, rows), cols >= 2 && cols <= 10 && rows >= 2 && rows <= 10 && cols * rows <= 25)
+          << cols << "X" << rows;
+  for (const auto& [cols, rows] : {std::pair{6, 5}, {7, 5}, {10, 10}, {11, 2}}) {
+    TSearchCase c;
+    c.ncols = cols;
+    c.nrows = rows;
+    if (IsPlayableSize(cols, rows)) c.cells = c.target = MakeGoal(cols, rows, 0).cells;
+    EXPECT_THROW(TSearch::Make(c), std::invalid_argument) << cols << "X" << rows;
+    EXPECT_EQ(TSearch::LiveNodes(), 0);
+  }
+}
+
 TEST(Solve, SameCaseGivesTheSameFigures) {
   Search a(4, 4, kMedium), b(4, 4, kMedium);
   a.b.SetHeuristics(true, true, true);
@@ -380,9 +397,11 @@ TEST(Solve, SameCaseGivesTheSameFigures) {
   EXPECT_EQ(a.b.solutionpath, b.b.solutionpath);
 }
 
-// On every size and goal: a scrambled board is solved, and the played path ends at the goal.
+// On every size and goal: a scrambled board is solved, and the played path ends at the goal. The
+// window's six sizes, and boards of up to 25 cells with a row or a column longer than five.
 TEST(Solve, FoundPathReachesTheGoalOnEverySizeAndGoal) {
-  const int sizes[][2] = {{2, 2}, {3, 3}, {4, 4}, {5, 5}, {4, 2}, {4, 3}};
+  const int sizes[][2] = {{2, 2}, {3, 3}, {4, 4}, {5, 5}, {4, 2}, {4, 3}, {6, 4}, {4, 6}, {10, 2},
+                          {2, 10}, {8, 3}, {3, 8}, {7, 3}, {6, 2}, {2, 6}, {3, 4}};
   for (const auto& sz : sizes)
     for (int goal = 0; goal < 3; ++goal)
       for (const bool heur : {false, true}) {

@@ -5,10 +5,10 @@
 #include <QLabel>
 #include <QTest>
 
-#include "Comforts.h"
 #include "optimal/Optimal.h"
 #include "play/TypicalLengths.h"
 #include "test_form_kit.h"
+#include "ui/features/Comforts.h"
 
 using tilora::ui::MoveOrigin;
 

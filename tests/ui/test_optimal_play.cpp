@@ -15,9 +15,9 @@
 #include <set>
 #include <thread>
 
-#include "Comforts.h"
-#include "OptimalPlay.h"
 #include "test_form_kit.h"
+#include "ui/features/Comforts.h"
+#include "ui/optimal/OptimalPlay.h"
 
 namespace {
 
@@ -421,18 +421,18 @@ class OptimalPlayTest : public QObject {
   }
 
   void anAnswerForAnEarlierBoardIsDropped() {
-    // Two moves from the 3X3 goal: a move, a hint asked for the position it leaves, then the
-    // last move to the goal before the answer for the hint's position is taken.
+    // Two moves from the 3X3 goal: a move off the shortest way, a hint asked for the position it
+    // leaves, then three moves to the goal before the answer for the hint's position is taken.
     TForm1* f = kit.form.get();
     kit.Choose(f->SizeGrp, 1);
     Take("(1,2,3,4,5,6,0,7,8)");
     QVERIFY(WaitAnswered());
-    QuickMove(7);
+    QuickMove(3);
     f->comforts->optimal->hintbutton->click();
     QVERIFY(!Opt().Answered());
     // The worker's answer is posted meanwhile; nothing takes it yet.
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
-    QuickMove(8);
+    for (const int cell : {6, 7, 8}) QuickMove(cell);
     TSliderBoard* b = kit.Board();
     QCOMPARE(b->cells, b->target);
     QCOMPARE(Line(), QStringLiteral("Moves to go: 0"));
@@ -441,7 +441,7 @@ class OptimalPlayTest : public QObject {
     // Neither the old answer's distance nor its hint: the board stays at its goal.
     QCOMPARE(Line(), QStringLiteral("Moves to go: 0"));
     QCOMPARE(b->cells, b->target);
-    QCOMPARE(b->movecount, 2);
+    QCOMPARE(b->movecount, 4);
     QCOMPARE(kit.platform->messages, std::vector<std::string>{"You did it!"});
     // And a far answer overtaken by a change of size never shows.
     Take(kFar4x4);

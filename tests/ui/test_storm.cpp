@@ -28,10 +28,10 @@
 #include <memory>
 #include <sstream>
 
-#include "Comforts.h"
 #include "solver/Node.h"
 #include "solver/Search.h"
 #include "test_form_kit.h"
+#include "ui/features/Comforts.h"
 
 namespace {
 

@@ -17,9 +17,9 @@ std::string_view Trimmed(std::string_view s) {
 
 constexpr std::size_t kMostDigits = 6;
 
-}  // namespace
-
-TLayoutText ReadLayoutText(std::string_view text, int size) {
+// Reads for `given` when there is one; else for the size of that index in kBoardSizes, or with
+// index -1 for the size the count gives.
+TLayoutText Read(std::string_view text, int size, const TBoardDims* given) {
   TLayoutText r;
   const auto fail = [&r](TLayoutFault f) {
     r.fault = f;
@@ -59,14 +59,24 @@ TLayoutText ReadLayoutText(std::string_view text, int size) {
     numbers.push_back(v);
   }
 
-  if (size < 0) {
+  TBoardDims dims;
+  if (given) {
+    if (!IsPlayableSize(given->cols, given->rows)) return fail(TLayoutFault::kUnknownSize);
+    dims = *given;
+    size = SizeIndexOf(BoardSizeOf(dims.cols, dims.rows));
+  } else if (size < 0) {
     size = SizeIndexOf(BoardSizeOfCells(r.count));
     if (size < 0) return fail(TLayoutFault::kNoSuchSize);
+    dims = {kBoardSizes[size].cols, kBoardSizes[size].rows};
   } else if (size >= static_cast<int>(std::size(kBoardSizes))) {
     return fail(TLayoutFault::kUnknownSize);
+  } else {
+    dims = {kBoardSizes[size].cols, kBoardSizes[size].rows};
   }
   r.size = size;
-  const int n = kBoardSizes[size].cols * kBoardSizes[size].rows;
+  r.cols = dims.cols;
+  r.rows = dims.rows;
+  const int n = dims.Cells();
   if (r.count != n) return fail(TLayoutFault::kWrongCount);
 
   std::vector<bool> seen(static_cast<std::size_t>(n), false);
@@ -82,5 +92,11 @@ TLayoutText ReadLayoutText(std::string_view text, int size) {
   }
   return r;
 }
+
+}  // namespace
+
+TLayoutText ReadLayoutText(std::string_view text, int size) { return Read(text, size, nullptr); }
+
+TLayoutText ReadLayoutText(std::string_view text, TBoardDims dims) { return Read(text, -1, &dims); }
 
 }  // namespace tilora

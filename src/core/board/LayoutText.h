@@ -29,7 +29,7 @@ enum class TLayoutFault {
   kNoNumbers,      // nothing but blanks between the brackets
   kMissingNumber,  // nothing between two commas, or between a comma and a bracket
   kNotANumber,     // item: a piece that is not one to six digits
-  kUnknownSize,    // the size asked for is none of kBoardSizes
+  kUnknownSize,    // the size asked for is none of kBoardSizes (or not a playable size)
   kNoSuchSize,     // no size was asked for, and no board has `count` cells
   kWrongCount,     // the size asked for has another number of cells than `count`
   kNotATile,       // item, number: a number of no tile of the board
@@ -38,7 +38,9 @@ enum class TLayoutFault {
 
 struct TLayoutText {
   TLayoutFault fault = TLayoutFault::kNone;
-  int size = -1;          // index in kBoardSizes: the one asked for, or the one the count gives
+  int size = -1;          // index in kBoardSizes: the one asked for, or the one the count gives;
+                          // -1 for a size of columns and rows that is none of the table's
+  int cols = 0, rows = 0; // the size read for, once it is known
   TBoardRecs cells;       // the configuration; empty unless fault is kNone
   int count = 0;          // the pieces between the brackets, as the commas separate them
   std::string item;       // the piece at fault, without its blanks
@@ -50,5 +52,7 @@ struct TLayoutText {
 // Reads a layout for the size of that index in kBoardSizes, or with size -1 for the size whose
 // count of cells is the text's count of numbers.
 TLayoutText ReadLayoutText(std::string_view text, int size = -1);
+// Reads a layout for a board of any playable size (IsPlayableSize), up to 10X10.
+TLayoutText ReadLayoutText(std::string_view text, TBoardDims dims);
 
 }  // namespace tilora

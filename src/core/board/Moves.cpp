@@ -1,4 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include <utility>
+
 #include "board/SliderCore.h"
 #include "platform/Platform.h"
 
@@ -49,6 +51,15 @@ bool SliderCore::MoveTile(int p) {
   return true;
 }
 
+int SliderCore::MoveLine(int cell) {
+  int moved = 0;
+  for (const int c : LineMoves(cell)) {
+    if (!MoveTile(c)) break;
+    ++moved;
+  }
+  return moved;
+}
+
 void SliderCore::BeginFast() { fastmode = true; }
 
 void SliderCore::EndFast() {
@@ -57,27 +68,42 @@ void SliderCore::EndFast() {
 }
 
 void SliderCore::PlaySolution(std::string_view path) {
+  playing = true;
+  struct PlayEnd {
+    bool& flag;
+    ~PlayEnd() { flag = false; }
+  } end{playing};
   int pos = blankpos;
   solutionstart = cells;
   solutionpath.assign(path.size() + 1, 0);
   stats.solutionsteps.clear();
+  // Once the play is stopped, the rest of the solution is followed on a copy of the cells.
+  TBoardRecs rest;
   for (std::size_t k = 1; k <= path.size(); ++k) {
     // Any character but a move letter leaves the blank where it is.
     const int direction = DirectionOf(path[k - 1]);
     const int next = direction < 0 ? pos : Neighbour(pos, direction, ncols, nrows);
     // A letter that would take the blank off the board or out of its row ends the play here
     // (the board changed under the search); the path keeps the steps made so far.
-    if (next < 0 || stopplaying) {
+    if (next < 0) {
       solutionpath.resize(k);
       break;
     }
-    pos = next;
-    solutionpath[k] = pos;
-    if (cells[pos] != 0) {
-      stats.solutionsteps += std::to_string(cells[pos]);
-      stats.solutionsteps += ", ";
-      MoveTile(pos);
+    if (stopplaying && rest.empty()) rest = cells;
+    const TBoardRecs& at = rest.empty() ? cells : rest;
+    solutionpath[k] = next;
+    if (at[next] == 0) {
+      pos = next;
+      continue;
+    }
+    stats.solutionsteps += std::to_string(at[next]);
+    stats.solutionsteps += ", ";
+    if (rest.empty()) {
+      MoveTile(next);
       pos = blankpos;  // the move may have been refused; the blank is where the board says
+    } else {
+      std::swap(rest[pos], rest[next]);
+      pos = next;
     }
   }
   if (stats.solutionsteps.size() >= 2) stats.solutionsteps.resize(stats.solutionsteps.size() - 2);

@@ -37,6 +37,22 @@ const TBoardSize* BoardSizeOfCells(int cells) {
 
 int SizeIndexOf(const TBoardSize* size) { return size ? static_cast<int>(size - kBoardSizes) : -1; }
 
+std::string BoardSizeName(int cols, int rows) { return std::to_string(cols) + "X" + std::to_string(rows); }
+
+std::optional<TBoardDims> ReadBoardSize(std::string_view text) {
+  // One side: "2" to "9" or "10".
+  const auto side = [](std::string_view s) -> int {
+    if (s.size() == 1 && s[0] >= '2' && s[0] <= '9') return s[0] - '0';
+    if (s == "10") return 10;
+    return -1;
+  };
+  const std::size_t x = text.find_first_of("Xx");
+  if (x == std::string_view::npos) return std::nullopt;
+  const int cols = side(text.substr(0, x)), rows = side(text.substr(x + 1));
+  if (cols < 0 || rows < 0) return std::nullopt;
+  return TBoardDims{cols, rows};
+}
+
 int FindGoal(std::string_view name) {
   for (int i = 0; i < static_cast<int>(std::size(kGoalNames)); ++i)
     if (SameLetters(name, kGoalNames[i])) return i;
@@ -108,6 +124,21 @@ int Parity(const TBoardRecs& c, int ncols) {
       if (c[j] > c[i]) ++sum;
   }
   return sum % 2;
+}
+
+std::vector<int> LineMoveCells(int cell, int blank, int ncols, int nrows) {
+  std::vector<int> cells;
+  const int n = ncols * nrows;
+  if (ncols < 1 || nrows < 1 || cell < 0 || cell >= n || blank < 0 || blank >= n || cell == blank) return cells;
+  int step = 0;
+  if (cell / ncols == blank / ncols) step = cell > blank ? 1 : -1;
+  else if (cell % ncols == blank % ncols) step = cell > blank ? ncols : -ncols;
+  else return cells;
+  for (int c = blank + step;; c += step) {
+    cells.push_back(c);
+    if (c == cell) break;
+  }
+  return cells;
 }
 
 TStepTable StepTable(int ncols, int nrows) {

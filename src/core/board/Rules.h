@@ -10,6 +10,8 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -29,6 +31,29 @@ inline constexpr TBoardSize kBoardSizes[] = {{"2X2", 2, 2}, {"3X3", 3, 3}, {"4X4
                                              {"5X5", 5, 5}, {"4X2", 4, 2}, {"4X3", 4, 3}};
 // The most cells a board of the table has.
 inline constexpr int kMaxBoardCells = 25;
+
+// Any size a board can be played at: 2 to 10 columns and 2 to 10 rows. The six of the table are
+// among them; the others are chosen by name ("7X5") rather than from the list.
+inline constexpr int kMinSide = 2;
+inline constexpr int kMaxSide = 10;
+// The most cells any board has (10X10): a cell index and a tile number still fit in a byte.
+inline constexpr int kMostCells = kMaxSide * kMaxSide;
+
+struct TBoardDims {
+  int cols = 0, rows = 0;
+  int Cells() const { return cols * rows; }
+  bool operator==(const TBoardDims&) const = default;
+};
+
+constexpr bool IsPlayableSize(int cols, int rows) {
+  return cols >= kMinSide && cols <= kMaxSide && rows >= kMinSide && rows <= kMaxSide;
+}
+// The size's name, columns by rows: "7X5".
+std::string BoardSizeName(int cols, int rows);
+// A size from its name: columns, "X" or "x", rows, each a decimal number from 2 to 10 without a
+// sign, blanks or leading zeros ("7X5", "7x5", "10X10"). The six of the table read the same way.
+// nullopt for anything else.
+std::optional<TBoardDims> ReadBoardSize(std::string_view text);
 
 // The size of that name in any case ("4x4" too), or nullptr.
 const TBoardSize* FindBoardSize(std::string_view name);
@@ -112,6 +137,13 @@ constexpr int Neighbour(int cell, int direction, int ncols, int nrows) {
     default: return -1;
   }
 }
+
+// The moves a click on `cell` makes when whole lines slide: with `cell` in the blank's row or
+// column, the cells whose tiles move into the blank in turn, the one next to the blank first and
+// the one clicked last. Each is an ordinary move of one tile into the blank as it stands by then,
+// and the blank ends on `cell`. Empty for the blank's own cell, a cell in neither its row nor its
+// column, and a cell or blank off the board.
+std::vector<int> LineMoveCells(int cell, int blank, int ncols, int nrows);
 
 // Neighbour for every cell and direction at once, as the searches read it: [cell][direction].
 using TStepTable = std::array<std::array<std::int8_t, 4>, kMaxBoardCells>;

@@ -7,9 +7,9 @@
 namespace tilora {
 
 SliderCore::SliderCore(const TemplatePanel& tmpl, int cols, int rows) {
-  if (cols < 2 || cols > 5 || rows < 2 || rows > 5)
-    throw std::invalid_argument("board size " + std::to_string(cols) + "X" + std::to_string(rows) +
-                                " is outside 2X2 to 5X5");
+  if (!IsPlayableSize(cols, rows))
+    throw std::invalid_argument("board size " + BoardSizeName(cols, rows) + " is outside " +
+                                BoardSizeName(kMinSide, kMinSide) + " to " + BoardSizeName(kMaxSide, kMaxSide));
   ncols = cols;
   nrows = rows;
   const int n = ncols * nrows;

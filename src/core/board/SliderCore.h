@@ -77,7 +77,7 @@ struct TemplatePanel {
 
 class SliderCore {
  public:
-  // ncols and nrows must each be 2 to 5 (std::invalid_argument otherwise).
+  // ncols and nrows must each be kMinSide to kMaxSide, 2 to 10 (std::invalid_argument otherwise).
   SliderCore(const TemplatePanel& tmpl, int ncols, int nrows);
   SliderCore(const SliderCore&) = delete;
   SliderCore& operator=(const SliderCore&) = delete;
@@ -96,8 +96,16 @@ class SliderCore {
   // moved. A cell holding the blank, a cell not next to the blank, a cell off the board, or a
   // call while another tile is still sliding changes and counts nothing.
   bool MoveTile(int cell);
+  // The cells a click on `cell` slides in turn when whole lines move (LineMoveCells): empty
+  // unless `cell` is in the blank's row or column.
+  std::vector<int> LineMoves(int cell) const { return LineMoveCells(cell, blankpos, ncols, nrows); }
+  // Makes those moves one after the other, each an ordinary MoveTile (counted, raising OnMove and
+  // OnMoved); stops at the first one refused. The number of tiles moved.
+  int MoveLine(int cell);
   void BeginFast();
   void EndFast();
+  // Plays a path of move letters from the board as it is: solutionstart, solutionpath and
+  // stats.solutionsteps describe it whole, also when stopplaying ends the play early.
   void PlaySolution(std::string_view path);
 
   // --- tile events (the widget forwards its tiles' events here)
@@ -190,10 +198,15 @@ class SliderCore {
   std::vector<std::int32_t> tileleft, tiletop;
   // A tile is sliding inside MoveTile; tile clicks and drags are ignored meanwhile.
   bool sliding = false;
-  // Set by the window when it closes: PlaySolution stops before its next move.
+  // Set by the window to stop a solution being played (Cancel, the window closing): PlaySolution
+  // makes no further move, and still records the whole solution.
   bool stopplaying = false;
+  // PlaySolution is under way.
+  bool playing = false;
   // Bytes the search may use for its nodes and tables; 0 = half the physical memory.
   std::size_t memorylimit = 0;
+  // Expansions the search may make (TSearchCase::maxexpansions); 0 = no budget.
+  std::int64_t maxexpansions = 0;
   // Least milliseconds between two passes of the message pump inside the search (checked every
   // 1024 iterations; the first iteration always pumps); 0 pumps at every iteration.
   std::int32_t pumpinterval = 10;

@@ -28,8 +28,8 @@ std::string SizeList() {
 }
 
 std::string Words(const TLayoutText& r) {
-  const auto board = [&r] { return "the " + std::string(kBoardSizes[r.size].name) + " board"; };
-  const auto cells = [&r] { return kBoardSizes[r.size].cols * kBoardSizes[r.size].rows; };
+  const auto board = [&r] { return "the " + BoardSizeName(r.cols, r.rows) + " board"; };
+  const auto cells = [&r] { return r.cols * r.rows; };
   const std::string count = std::to_string(r.count);
   switch (r.fault) {
     case TLayoutFault::kNone: return "";
@@ -55,17 +55,22 @@ std::string Words(const TLayoutText& r) {
   return "it is not a layout";
 }
 
-}  // namespace
-
-LayoutReading ReadLayout(std::string_view text, int size) {
-  TLayoutText r = ReadLayoutText(text, size);
+LayoutReading Reading(TLayoutText r) {
   LayoutReading reading;
   reading.error = Words(r);
   if (r.Ok()) {
     reading.size = r.size;
+    reading.cols = r.cols;
+    reading.rows = r.rows;
     reading.cells = std::move(r.cells);
   }
   return reading;
 }
+
+}  // namespace
+
+LayoutReading ReadLayout(std::string_view text, int size) { return Reading(ReadLayoutText(text, size)); }
+
+LayoutReading ReadLayout(std::string_view text, TBoardDims dims) { return Reading(ReadLayoutText(text, dims)); }
 
 }  // namespace tilora

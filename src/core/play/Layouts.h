@@ -14,7 +14,8 @@
 namespace tilora {
 
 struct LayoutReading {
-  int size = -1;       // index in kBoardSizes
+  int size = -1;       // index in kBoardSizes; -1 for a size that is none of the table's
+  int cols = 0, rows = 0;
   TBoardRecs cells;    // one entry per cell
   std::string error;   // what is wrong with the text; empty when it is a layout
   bool Ok() const { return error.empty(); }
@@ -23,5 +24,7 @@ struct LayoutReading {
 // Reads a layout. With size -1 the count of numbers picks the size; otherwise the layout must be
 // of that size.
 LayoutReading ReadLayout(std::string_view text, int size = -1);
+// Reads a layout for a board of any playable size.
+LayoutReading ReadLayout(std::string_view text, TBoardDims dims);
 
 }  // namespace tilora

@@ -63,6 +63,7 @@ class TPackedSearch final : public TSearch {
         n_(c.ncols * c.nrows),
         weight_(eval_.weight()),
         pumpinterval_(c.pumpinterval),
+        maxexpansions_(c.maxexpansions),
         cancel_(c.cancel),
         progress_(std::move(progress)),
         budget_(c.memorylimit ? c.memorylimit : DefaultSearchBudget()),
@@ -164,6 +165,10 @@ class TPackedSearch final : public TSearch {
       return false;
     }
     TStatsrec& s = figures_;
+    if (maxexpansions_ > 0 && s.loops >= maxexpansions_) {
+      status_ = TSearchStatus::kNodeBudget;
+      return false;
+    }
     Pump();
     Record* rec = TakeFirst();
     if (!rec) {
@@ -405,6 +410,7 @@ class TPackedSearch final : public TSearch {
   const int n_;
   const std::int64_t weight_;
   const std::int32_t pumpinterval_;
+  const std::int64_t maxexpansions_;
   const std::int32_t* const cancel_;
   const Progress progress_;
   TSearchStatus status_ = TSearchStatus::kRunning;

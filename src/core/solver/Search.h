@@ -32,6 +32,12 @@
 
 namespace tilora {
 
+// The most cells a board the search takes may have: its widest key holds 25.
+inline constexpr int kMaxSearchCells = 25;
+// Whether the search takes a board of ncols x nrows: a playable size (2 to 10 columns and rows)
+// of at most kMaxSearchCells cells.
+bool SearchCovers(int ncols, int nrows);
+
 // What a search may hold when the case sets no budget: half the physical memory.
 std::size_t DefaultSearchBudget();
 
@@ -43,6 +49,9 @@ struct TSearchCase {
   bool uselinear = false, uselastmoves = false, usecorner = false;
   // Bytes the search may use for its nodes and tables; 0 = DefaultSearchBudget().
   std::size_t memorylimit = 0;
+  // Expansions the search may make; it ends with kNodeBudget at the top of the iteration that
+  // finds this many made (a goal it would have taken there is not taken). 0 = no budget.
+  std::int64_t maxexpansions = 0;
   // Least milliseconds between two passes of the message pump (checked every 1024 iterations;
   // the first iteration always pumps); 0 pumps at every iteration.
   std::int32_t pumpinterval = 10;
@@ -58,6 +67,7 @@ enum class TSearchStatus {
   kSolved,     // a goal node was taken
   kExhausted,  // the open list ran empty
   kCancelled,  // the cancel request was seen
+  kNodeBudget,  // TSearchCase::maxexpansions expansions were made
 };
 
 struct TSearchResult {
@@ -95,8 +105,8 @@ class TSearch {
   using Progress = TSearchProgress;
 
   // A search of the case, its root filed and its figures at their start values. The case must
-  // be of a size of 2 to 5 columns and rows, with cells and target each holding every tile and
-  // the blank once (std::invalid_argument otherwise). Chooses the key width the size needs.
+  // be of a size the search covers (SearchCovers), with cells and target each holding every tile
+  // and the blank once (std::invalid_argument otherwise). Chooses the key width the size needs.
   static std::unique_ptr<TSearch> Make(const TSearchCase& c, Progress progress = {});
   virtual ~TSearch() = default;
 

@@ -29,10 +29,13 @@ void CheckPermutation(const TBoardRecs& c, std::size_t n, const char* what) {
   }
 }
 
+static_assert(TKey128::kMaxCells == kMaxSearchCells, "the widest key sets the largest board");
+
 void CheckCase(const TSearchCase& c) {
-  if (c.ncols < 2 || c.ncols > 5 || c.nrows < 2 || c.nrows > 5)
-    throw std::invalid_argument("board size " + std::to_string(c.ncols) + "X" + std::to_string(c.nrows) +
-                                " is outside 2X2 to 5X5");
+  if (!SearchCovers(c.ncols, c.nrows))
+    throw std::invalid_argument("board size " + BoardSizeName(c.ncols, c.nrows) +
+                                " is not one the search takes (2 to 10 columns and rows, at most " +
+                                std::to_string(kMaxSearchCells) + " cells)");
   const std::size_t n = static_cast<std::size_t>(c.ncols) * static_cast<std::size_t>(c.nrows);
   CheckPermutation(c.cells, n, "the configuration");
   CheckPermutation(c.target, n, "the goal");
@@ -46,6 +49,8 @@ RunningScope::RunningScope(TSearch* s) : previous_(g_running) { g_running = s; }
 RunningScope::~RunningScope() { g_running = previous_; }
 
 }  // namespace detail
+
+bool SearchCovers(int ncols, int nrows) { return IsPlayableSize(ncols, nrows) && ncols * nrows <= kMaxSearchCells; }
 
 std::size_t DefaultSearchBudget() {
   const long pages = sysconf(_SC_PHYS_PAGES);
@@ -79,6 +84,7 @@ TSearchResult SliderCore::Search(const TBoardRecs& goal, const TSearchProgress& 
   c.uselastmoves = uselastmoves;
   c.usecorner = usecorner;
   c.memorylimit = memorylimit;
+  c.maxexpansions = maxexpansions;
   c.pumpinterval = pumpinterval;
   c.cancel = &Tag;
   c.stoptime = stats.stoptime;
