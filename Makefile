@@ -6,7 +6,14 @@ FUZZ_BUILD ?= build-fuzz
 PKG_BUILD  ?= build-package
 JOBS       ?= $(shell nproc)
 PREFIX     ?= /usr/local
-CONFIGURE  = cmake -S . -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+# WERROR=ON makes every compiler warning an error, WERROR=OFF not (CI gives ON); a tree configured
+# before follows the value given. Without it each tree keeps what it was configured with (off).
+WERROR     ?=
+WERROR_FLAG = $(if $(WERROR),-DTILORA_WERROR=$(WERROR))
+CONFIGURE  = cmake -S . -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo $(WERROR_FLAG)
+# Brings an existing tree to the WERROR given (a quick configure; nothing is rebuilt when it
+# already had that value).
+FOLLOW_WERROR = $(if $(WERROR),cmake -B $(1) $(WERROR_FLAG) > /dev/null,true)
 
 .PHONY: all setup build run test test-sanitize fuzz bench bench-window bench-optimal install uninstall package clean
 
@@ -19,6 +26,7 @@ $(BUILD)/build.ninja: | setup
 	$(CONFIGURE) -B $(BUILD)
 
 build: setup $(BUILD)/build.ninja
+	$(call FOLLOW_WERROR,$(BUILD))
 	cmake --build $(BUILD) -j $(JOBS)
 
 run: build
@@ -31,6 +39,7 @@ $(ASAN_BUILD)/build.ninja: | setup
 	$(CONFIGURE) -B $(ASAN_BUILD) -DTILORA_SANITIZE=ON -DTILORA_BENCH=OFF
 
 test-sanitize: setup $(ASAN_BUILD)/build.ninja
+	$(call FOLLOW_WERROR,$(ASAN_BUILD))
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 	cd $(ASAN_BUILD) && QT_QPA_PLATFORM=offscreen \
 	  ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
@@ -40,8 +49,9 @@ test-sanitize: setup $(ASAN_BUILD)/build.ninja
 # libFuzzer on tilora-solve's argument and batch parsers, built with clang, for a bounded run.
 fuzz:
 	@bash tools/setup.sh fuzz
-	test -f $(FUZZ_BUILD)/build.ninja || cmake -S . -G Ninja -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	test -f $(FUZZ_BUILD)/build.ninja || $(CONFIGURE) -B $(FUZZ_BUILD) \
 	  -DCMAKE_CXX_COMPILER=clang++ -DTILORA_LIBFUZZER=ON -DTILORA_GUI=OFF -DTILORA_BENCH=OFF
+	$(call FOLLOW_WERROR,$(FUZZ_BUILD))
 	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target tilora-cli-fuzzer
 	cd $(FUZZ_BUILD) && ctest --output-on-failure -R CliLibFuzzer
 
@@ -77,7 +87,7 @@ uninstall:
 # The Debian package tilora_<version>_<arch>.deb in PKG_BUILD, its metadata checked.
 package:
 	@bash tools/setup.sh package
-	bash tools/package.sh $(PKG_BUILD) $(JOBS)
+	WERROR=$(WERROR) bash tools/package.sh $(PKG_BUILD) $(JOBS)
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD) $(PKG_BUILD)

@@ -7,9 +7,11 @@
 #include <chrono>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "PackedAStar.h"
+#include "board/Rules.h"
 #include "board/SliderCore.h"
 #include "platform/Platform.h"
 #include "platform/ProcessMemory.h"
@@ -140,15 +142,15 @@ SearchFigures RunSearch(const std::vector<int>& cells, int weight, bool heuristi
   Setup(b, cells, heuristics, weight);
   b.pumpinterval = pumpinterval;
   SearchFigures f;
-  b.OnStats = [&f](SliderCore& s) {
-    if (!s.searching) f.searchbytes = TSearch::Running()->PeakMemoryBytes();
-  };
   std::uint8_t blank = 0;
   TBoardRecs goal;
   b.MakeTarget(blank, goal);
+  // As the board's Solve with reports: the search, its figures at the goal, the path played.
   const auto t0 = std::chrono::steady_clock::now();
-  b.Solve(goal);
+  const TSearchResult r = b.Search(goal, [](const TSearch&) {});
+  b.PlaySolution(r.path);
   f.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+  f.searchbytes = r.peakbytes;
   f.loops = b.stats.loops;
   f.active = b.stats.activecount;
   f.maxchecked = b.stats.maxchecked;
@@ -185,6 +187,61 @@ BENCHMARK(BM_NamedKorf1Weight20)->Unit(benchmark::kMillisecond)->Iterations(1);
 const std::vector<int> kScramble100 = {4, 13, 8, 0, 5, 6, 11, 7, 2, 14, 15, 1, 12, 9, 10, 3};
 void BM_Scramble100Weight10(benchmark::State& state) { ReportAgainstBaseline(state, kScramble100, 10); }
 BENCHMARK(BM_Scramble100Weight10)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// The named case driven as the laboratory drives it: Run() straight through (0), runs to the
+// next f-value one after another (1), or one Step() at a time with the node taken read after
+// each (2). Each search's expansions per second beside those of Run() in the same round.
+TSearchCase NamedCase() {
+  TSearchCase c;
+  for (const int t : kKorf1) c.cells.push_back(static_cast<std::uint8_t>(t));
+  c.target = MakeGoal(4, 4, 0).cells;
+  c.weight = 20;
+  return c;
+}
+
+void BM_WatchedSearch(benchmark::State& state) {
+  BenchPlatform platform;
+  const TSearchCase c = NamedCase();
+  const auto rate = [&](int how) {
+    const auto t0 = std::chrono::steady_clock::now();
+    const auto search = TSearch::Make(c, [](const TSearch&) {});
+    std::int64_t calls = 0;
+    if (how == 0) search->Run();
+    else if (how == 1)
+      while (search->RunToNextFval()) ++calls;
+    else
+      for (bool more = true; more; ++calls) {
+        more = search->Step();
+        benchmark::DoNotOptimize(search->Taken());
+      }
+    const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    return std::make_pair(static_cast<double>(search->Figures().loops) / s, calls);
+  };
+  for (auto _ : state) {
+    const auto plain = rate(0);
+    const auto watched = rate(static_cast<int>(state.range(0)));
+    state.counters["exp_per_s"] = watched.first;
+    state.counters["run_exp_per_s"] = plain.first;
+    state.counters["ratio_to_run"] = watched.first / plain.first;
+    state.counters["calls"] = static_cast<double>(watched.second);
+  }
+}
+BENCHMARK(BM_WatchedSearch)->Arg(1)->Arg(2)->ArgName("runtonextfval_step")->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// One click of the laboratory's Step: an expansion, the node taken and the best twenty open
+// nodes, on the named case after 200,000 expansions (about 170,000 open nodes).
+void BM_StepClick(benchmark::State& state) {
+  BenchPlatform platform;
+  const auto search = TSearch::Make(NamedCase());
+  for (int i = 0; i < 200000; ++i) search->Step();
+  for (auto _ : state) {
+    search->Step();
+    benchmark::DoNotOptimize(search->Taken());
+    benchmark::DoNotOptimize(search->BestOpen(20));
+  }
+  state.counters["clicks_per_s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_StepClick)->Unit(benchmark::kMicrosecond);
 
 // Pump cost per iteration: every iteration (interval 0) or throttled to 10 ms, with a free pump
 // and with one that costs as much as an idle Qt pass.
@@ -225,8 +282,7 @@ void BM_TinySearches(benchmark::State& state) {
     std::vector<int> c = {1, 2, 3, 4, 5, 6, 7, 8, 0};
     int b = 8, last = -1;
     for (int made = 0; made < 12;) {
-      const int d = static_cast<int>(rng() % 4);
-      const int nb = d == 0 ? (b % 3 ? b - 1 : -1) : d == 1 ? (b >= 3 ? b - 3 : -1) : d == 2 ? (b % 3 < 2 ? b + 1 : -1) : (b < 6 ? b + 3 : -1);
+      const int nb = Neighbour(b, static_cast<int>(rng() % 4), 3, 3);
       if (nb < 0 || nb == last) continue;
       std::swap(c[static_cast<std::size_t>(b)], c[static_cast<std::size_t>(nb)]);
       last = b;

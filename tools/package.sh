@@ -7,6 +7,8 @@
 #
 # The programs are built with Debian's standard compiler and linker flags (dpkg-buildflags) and
 # installed under /usr, the window's program in /usr/games; tests and benchmarks are left out.
+# WERROR=ON in the environment makes compiler warnings errors (CI sets it), WERROR=OFF not; a
+# build folder configured before follows the value given.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build-package}
@@ -19,6 +21,7 @@ if [[ ! -f "$build/build.ninja" ]]; then
     cmake -S . -G Ninja -B "$build" -DCMAKE_BUILD_TYPE=None -DCMAKE_INSTALL_PREFIX=/usr \
       -DTILORA_GAME_BINDIR=games -DTILORA_BENCH=OFF -DTILORA_TESTS=OFF
 fi
+if [[ -n "${WERROR:-}" ]]; then cmake -B "$build" -DTILORA_WERROR="$WERROR" > /dev/null; fi
 cmake --build "$build" -j "$jobs"
 rm -f "$build"/tilora_*.deb
 (cd "$build" && cpack -G DEB)

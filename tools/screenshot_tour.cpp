@@ -17,11 +17,11 @@
 #include <utility>
 #include <vector>
 
-#include "Comforts.h"
-#include "Form1.h"
-#include "OptimalPlay.h"
-#include "Program.h"
 #include "optimal/Optimal.h"
+#include "ui/app/Program.h"
+#include "ui/features/Comforts.h"
+#include "ui/optimal/OptimalPlay.h"
+#include "ui/window/Form1.h"
 
 namespace {
 
@@ -96,7 +96,8 @@ void Play(TForm1& f, int tile) { f.comforts->moves.Move(tile, tilora::ui::MoveOr
 
 int main(int argc, char** argv) {
   std::unique_ptr<ScreenshotTour> tour;
-  return RunProgram(argc, argv, [&tour](TForm1& form) {
+  return RunProgram(argc, argv, [&tour](tilora::ui::ProgramWindow& window) {
+    TForm1& form = dynamic_cast<TForm1&>(window);
     tour = std::make_unique<ScreenshotTour>(form, std::vector<ScreenshotTour::View>{
         {"intro", [](TForm1&) {}},
         {"play", [](TForm1& f) { f.fstoptim->setCurrentIndex(1); }},
@@ -160,8 +161,8 @@ int main(int argc, char** argv) {
              }
              const int blank = f.board->blankpos;
              const char m = way[next++];
-             const int cell = m == 'L' ? blank - 1 : m == 'R' ? blank + 1 : m == 'U' ? blank - f.board->ncols
-                                                                                    : blank + f.board->ncols;
+             const int cell = tilora::Neighbour(blank, tilora::DirectionOf(m), f.board->ncols, f.board->nrows);
+             if (cell < 0) return;
              Play(f, f.board->cells[static_cast<std::size_t>(cell)]);
            });
            step->start();

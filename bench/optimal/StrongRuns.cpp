@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "KorfSet.h"
+#include "Positions.h"
 #include "optimal/Databases.h"
 #include "optimal/Optimal.h"
 #include "optimal/Parallel.h"

@@ -23,6 +23,7 @@
 
 #include "KorfSet.h"
 #include "ManhattanIda.h"
+#include "Positions.h"
 #include "StrongRuns.h"
 #include "optimal/Databases.h"
 #include "optimal/Optimal.h"
@@ -39,7 +40,7 @@ using namespace tilora::optimal;
 std::vector<std::uint8_t> Replay(const Puzzle& p, std::vector<std::uint8_t> cells, const std::string& path) {
   int blank = BlankOf(cells);
   for (const char l : path) {
-    const int m = static_cast<int>(std::string("LURD").find(l));
+    const int m = tilora::DirectionOf(l);
     const int c = m < 0 ? -1 : p.step[blank][m];
     if (c < 0) return {};
     std::swap(cells[blank], cells[c]);
@@ -69,31 +70,29 @@ long Number(const char* text, const char* option) {
 bool RandomSet(int ncols, int nrows, int count, const Options& o) {
   const Puzzle& p = PuzzleFor(ncols, nrows, 0);
   std::mt19937 rng(20240611u + static_cast<unsigned>(ncols * 10 + nrows));
-  double total = 0, worst = 0, mtgworst = 0, hintworst = 0;
+  double total = 0, worst = 0, hintworst = 0;
   long long nodes = 0, basenodes = 0, moves = 0;
   int bad = 0;
   for (int i = 0; i < count; ++i) {
     Problem pr{ncols, nrows, 0, RandomSolvable(p, rng)};
     if (pr.cells == p.goal) continue;
-    const Solution s = SolveOptimal(pr, o);
-    const Distance d = MovesToGo(pr, o);
+    const Solution s = SolveOptimal(pr, o);  // also the window's moves to go
     const Hint h = GetHint(pr, o);
     hintworst = std::max(hintworst, h.seconds);
     const auto base = tilora::bench::ManhattanIda(ncols, nrows, Ints(p.goal), Ints(pr.cells));
     total += s.seconds;
     worst = std::max(worst, s.seconds);
-    mtgworst = std::max(mtgworst, d.seconds);
     nodes += static_cast<long long>(s.nodes);
     basenodes += static_cast<long long>(base.expansions);
     moves += static_cast<long long>(s.path.size());
     if (s.outcome != Outcome::kSolved || s.path.size() != base.path.size() || Replay(p, pr.cells, s.path) != p.goal ||
-        !d.exact || d.moves != static_cast<int>(base.path.size()) || !h.optimal || h.move != s.path[0])
+        !h.optimal || h.move != s.path[0])
       ++bad;
   }
-  std::printf("%s: %d random positions, %d not optimal or not replaying; mean %.1f moves; solve mean %.3f ms, "
-              "max %.3f ms; moves to go max %.3f ms; hint max %.3f ms; %lld nodes (Manhattan IDA*: %lld)\n",
+  std::printf("%s: %d random positions, %d not optimal or not replaying; mean %.1f moves; solve (and moves to go) "
+              "mean %.3f ms, max %.3f ms; hint max %.3f ms; %lld nodes (Manhattan IDA*: %lld)\n",
               p.name.c_str(), count, bad, static_cast<double>(moves) / count, total / count * 1e3, worst * 1e3,
-              mtgworst * 1e3, hintworst * 1e3, nodes, basenodes);
+              hintworst * 1e3, nodes, basenodes);
   return bad == 0;
 }
 
@@ -226,9 +225,9 @@ int main(int argc, char** argv) {
     double moves = 0;
     for (int i = 0; i < scrambles; ++i) {
       const Problem pr{4, 4, 0, RandomWalk(p16, 100, rng)};
-      const Distance d = MovesToGo(pr, four);
+      const Solution d = SolveOptimal(pr, four);  // the window's moves to go
       times.push_back(d.seconds);
-      moves += d.moves;
+      moves += static_cast<double>(d.path.size());
     }
     std::printf("4X4 moves to go after 100 random moves: %d boards, mean %.1f moves, median %.3f s, max %.3f s\n",
                 scrambles, moves / scrambles, Median(times), *std::max_element(times.begin(), times.end()));
@@ -240,15 +239,19 @@ int main(int argc, char** argv) {
     std::vector<double> mtg, hint;
     int exact = 0, optimal = 0;
     double bound = 0;
+    // The window's moves to go on 5X5: a search within its quick budget, else the bound reached.
+    Options quick = o;
+    quick.maxnodes = kQuickNodes;
     for (int i = 0; i < scrambles; ++i) {
       const Problem pr{5, 5, 0, RandomWalk(p25, 100, rng)};
-      const Distance d = MovesToGo(pr, o);
+      const Solution d = SolveOptimal(pr, quick);
       const Hint h = GetHint(pr, o);
       mtg.push_back(d.seconds);
       hint.push_back(h.seconds);
-      exact += d.exact;
+      const bool found = d.outcome == Outcome::kSolved;
+      exact += found;
       optimal += h.optimal;
-      bound += d.moves;
+      bound += found ? static_cast<double>(d.path.size()) : d.lowerbound;
     }
     std::printf("5X5 after 100 random moves: %d boards; moves to go median %.3f s, max %.3f s, %d exact, mean "
                 "answer %.1f; hint median %.3f s, max %.3f s, %d optimal\n",

@@ -25,6 +25,7 @@
 #include <thread>
 #include <vector>
 
+#include "Positions.h"
 #include "optimal/Optimal.h"
 #include "optimal/Puzzle.h"
 #include "play/TypicalLengths.h"
@@ -215,8 +216,12 @@ int main(int argc, char** argv) {
             how = "optimal";
             length = static_cast<int>(SolveOptimal(pr, o).path.size());
           } else {
+            // The window's quick count: a search within kQuickNodes, else the bound it reached.
             how = "bound";
-            length = MovesToGo(pr, o).moves;
+            Options quick = o;
+            quick.maxnodes = kQuickNodes;
+            const Solution q = SolveOptimal(pr, quick);
+            length = q.outcome == Outcome::kSolved ? static_cast<int>(q.path.size()) : q.lowerbound;
           }
           lengths.push_back(length);
           longest = std::max(longest, length);

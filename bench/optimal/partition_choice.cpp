@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "KorfSet.h"
+#include "Positions.h"
 #include "optimal/Ida.h"
 #include "optimal/Partition.h"
 #include "optimal/PatternBuild.h"

@@ -26,14 +26,14 @@
 #include <thread>
 #include <vector>
 
-#include "Application.h"
 #include "ClickRelay.h"
-#include "Comforts.h"
-#include "Form1.h"
-#include "OptimalPlay.h"
-#include "QtPlatform.h"
 #include "optimal/Databases.h"
 #include "optimal/Optimal.h"
+#include "ui/app/Application.h"
+#include "ui/app/QtPlatform.h"
+#include "ui/features/Comforts.h"
+#include "ui/optimal/OptimalPlay.h"
+#include "ui/window/Form1.h"
 
 namespace {
 

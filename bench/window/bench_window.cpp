@@ -30,14 +30,15 @@
 #include <thread>
 #include <vector>
 
-#include "Application.h"
-#include "ClickRelay.h"
-#include "Form1.h"
-#include "QtPlatform.h"
+#include "board/LayoutText.h"
 #include "board/SliderCore.h"
+#include "ClickRelay.h"
 #include "optimal/Optimal.h"
 #include "platform/Platform.h"
 #include "solver/Search.h"
+#include "ui/app/Application.h"
+#include "ui/app/QtPlatform.h"
+#include "ui/window/Form1.h"
 
 #ifndef TILORA_SOLVE_PATH
 #define TILORA_SOLVE_PATH "tilora-solve"
@@ -83,19 +84,6 @@ bool ParseOptions(int argc, char** argv, Options& o) {
     else return false;
   }
   return true;
-}
-
-tilora::TBoardRecs ParseLayout(const std::string& text) {
-  tilora::TBoardRecs c;
-  std::string item;
-  for (const char ch : text) {
-    if (ch >= '0' && ch <= '9') item += ch;
-    else if (!item.empty()) {
-      c.push_back(static_cast<std::uint8_t>(std::stoi(item)));
-      item.clear();
-    }
-  }
-  return c;
 }
 
 // The pauses between two passes of the pump inside a search, and which of them ended or began
@@ -332,11 +320,12 @@ int main(int argc, char** argv) {
     Usage();
     return 2;
   }
-  const tilora::TBoardRecs layout = ParseLayout(o.layout);
-  if (layout.size() != 16) {
-    std::fprintf(stderr, "the layout must have 16 numbers\n");
+  const tilora::TLayoutText reading = tilora::ReadLayoutText(o.layout, tilora::SizeIndexOf(tilora::BoardSizeOf(4, 4)));
+  if (!reading.Ok()) {
+    std::fprintf(stderr, "the layout must be a 4X4 layout, (1,2,...,0)\n");
     return 2;
   }
+  const tilora::TBoardRecs layout = reading.cells;
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   TApplication app(argc, argv);
   const tilora::optimal::DatabaseReport db = tilora::optimal::PrepareDatabase(4, 4, 0);

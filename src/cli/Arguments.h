@@ -14,7 +14,7 @@
 namespace tilora::cli {
 
 struct Options {
-  enum class Mode { kSolve, kBatch, kBuildDatabases, kHelp, kVersion };
+  enum class Mode { kSolve, kBatch, kBuildDatabases, kRandomLayout, kHelp, kVersion };
   Mode mode = Mode::kSolve;
   Case single;  // kSolve: the case, its layout read; kBuildDatabases: the size and goal
   bool json = false, progress = false;
@@ -26,7 +26,19 @@ struct Options {
   int jobs = 1;                 // kBatch: cases run at once; 0 for one per core
   int threads = -1;             // with optimal: --threads, 0 for one per core; -1 when not given
   bool strong = false;          // kBuildDatabases: the strong databases instead
+  std::uint64_t trace = 0;      // kSolve, weighted: the expansions printed before the result, 0 for none
+  std::int64_t maxexpansions = 0;  // the weighted search's node budget, 0 for none
+  bool csv = false;             // kBatch: CSV rows instead of JSON lines
+  bool optimaltoo = false;      // with csv: the optimal length of each layout too
+  // kRandomLayout (the size and goal in `single`): the seed, when one was given (else one from
+  // the clock), and how many layouts.
+  bool haveseed = false;
+  std::uint32_t seed = 0;
+  int count = 1;
 };
+
+// The most layouts --random-layout prints at once.
+inline constexpr int kMaxLayoutCount = 1000000;
 
 // The most cases a batch runs at once, and the most threads one optimal search runs on.
 inline constexpr int kMaxJobs = 256;
@@ -41,6 +53,14 @@ int ParseJobs(std::string_view text);
 int ParseThreads(std::string_view text);
 // The node budget of --max-nodes: a positive whole number of at most 18 digits.
 std::uint64_t ParseNodes(std::string_view text);
+// The expansions of --trace: a positive whole number of at most 18 digits.
+std::uint64_t ParseTrace(std::string_view text);
+// The expansion budget of --max-expansions: the same form.
+std::int64_t ParseExpansions(std::string_view text);
+// The seed of --seed: a whole number from 0 to 4294967295 in decimal digits.
+std::uint32_t ParseSeed(std::string_view text);
+// The number of --count: a whole number from 1 to kMaxLayoutCount in decimal digits.
+int ParseCount(std::string_view text);
 
 // One case from a batch line: size, goal, weight, heuristics and layout separated by tabs.
 Case ParseBatchLine(const std::string& line);

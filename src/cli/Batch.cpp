@@ -14,6 +14,7 @@
 #include "Console.h"
 #include "Optimal.h"
 #include "Output.h"
+#include "lab/Export.h"
 #include "solver/Search.h"
 
 namespace tilora::cli {
@@ -27,14 +28,35 @@ struct Outcome {
   bool stopped = false;
 };
 
-Outcome RunCase(const BatchCase& bc, const std::string& file, const RunSettings& settings, bool keepmessages) {
+// The optimal length of each case's board (--optimal-too), by case.
+using OptimalLengths = std::vector<lab::OptimalLength>;
+
+// A case's CSV row; `run` is null for a case that stopped on an error.
+std::string CsvLine(const BatchCase& bc, const Result* run, const OptimalLengths& optimal, std::size_t index) {
+  lab::RunRecord r;
+  if (run) r = run->record;
+  else r.outcome = lab::Outcome::kError;
+  r.c = LabCaseOf(bc.c);
+  r.caseno = bc.line;
+  if (index < optimal.size()) r.optimal = optimal[index];
+  return lab::CsvRow(r);
+}
+
+Outcome RunCase(const BatchCase& bc, std::size_t index, const std::string& file, const RunSettings& settings,
+                const OptimalLengths& optimal, bool keepmessages) {
   Outcome o;
   const CaseBuffer buffer(keepmessages ? &o.err : nullptr);
   const std::string where = Quote(file) + ":" + std::to_string(bc.line) + ": ";
-  const std::string failed = "{\"case\":" + std::to_string(bc.line) + ",\"error\":\"search stopped on an error\"}\n";
+  const std::string failed = settings.csv ? CsvLine(bc, nullptr, optimal, index)
+                                          : "{\"case\":" + std::to_string(bc.line) + ",\"error\":\"search stopped on an error\"}\n";
   try {
     const Result r = settings.optimal ? RunOptimal(bc.c, settings) : Run(bc.c, settings);
-    o.out = "{\"case\":" + std::to_string(bc.line) + "," + r.json.substr(1) + "\n";
+    if (settings.csv) {
+      if (!r.error.empty()) ErrorLine(where + OneLine(r.error));  // the memory budget, as without --csv
+      o.out = CsvLine(bc, &r, optimal, index);
+    } else {
+      o.out = "{\"case\":" + std::to_string(bc.line) + "," + r.json.substr(1) + "\n";
+    }
     o.code = ExitCode(r);
   } catch (const EStopped&) {
     o.stopped = true;
@@ -55,10 +77,55 @@ int Combine(int code, const Outcome& o) {
   return o.code == 1 || code == 1 ? 1 : 0;
 }
 
+// The optimal length of every case's board for --optimal-too: the optimal solver runs once for
+// each board, size and goal, in the file's order, before any case. Empty when Ctrl-C stopped it;
+// a board whose optimal search fails has no length (a line on stderr says why, and the batch's
+// exit code is 2).
+bool FindOptimalLengths(const std::vector<BatchCase>& cases, const std::string& file, const RunSettings& settings,
+                        OptimalLengths& lengths, int& code) {
+  lengths.assign(cases.size(), {});
+  std::vector<std::size_t> first;  // the case that first has each board
+  for (std::size_t i = 0; i < cases.size(); ++i) {
+    const Case& c = cases[i].c;
+    std::size_t k = 0;
+    const auto same = [&c](const Case& d) {
+      return d.layout == c.layout && d.ncols == c.ncols && d.nrows == c.nrows && d.targettype == c.targettype;
+    };
+    while (k < first.size() && !same(cases[first[k]].c)) ++k;
+    if (k < first.size()) {
+      lengths[i] = lengths[first[k]];
+      continue;
+    }
+    first.push_back(i);
+    try {
+      lengths[i] = OptimalToo(c, settings);
+    } catch (const EStopped&) {
+      return false;
+    } catch (const std::exception& e) {
+      ErrorLine(Quote(file) + ":" + std::to_string(cases[i].line) + ": no optimal length for " + CaseName(c) + ": " +
+                OneLine(e.what()));
+      code = 2;
+    }
+  }
+  return true;
+}
+
 }  // namespace
 
 int RunBatch(const std::string& file, const RunSettings& given, int jobs) {
   const std::vector<BatchCase> cases = ReadBatchFile(file);
+  // A case of a size its solver does not take is a bad line: nothing runs.
+  for (const BatchCase& bc : cases) {
+    try {
+      CheckCovered(bc.c, given.optimal);
+    } catch (const BadInput& e) {
+      throw BadInput(Quote(file) + ":" + std::to_string(bc.line) + ": " + e.what());
+    }
+  }
+  int code = 0;
+  OptimalLengths optimal;
+  if (given.optimaltoo && !FindOptimalLengths(cases, file, given, optimal, code)) return kInterruptedCode;
+  if (given.csv) WriteOut(lab::CsvHeader());
   if (jobs == 0) jobs = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
   jobs = std::max(1, std::min(jobs, static_cast<int>(cases.size())));
   RunSettings settings = given;
@@ -68,11 +135,10 @@ int RunBatch(const std::string& file, const RunSettings& given, int jobs) {
   // The optimal cases share their databases: the budget is theirs whole.
   settings.databasememory = given.memorylimit;
 
-  int code = 0;
   if (jobs == 1) {
     // Messages go out as they come, the case's line after them.
-    for (const BatchCase& bc : cases) {
-      const Outcome o = RunCase(bc, file, settings, false);
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+      const Outcome o = RunCase(cases[i], i, file, settings, optimal, false);
       if (o.stopped) return kInterruptedCode;
       WriteOut(o.out);
       code = Combine(code, o);
@@ -95,7 +161,7 @@ int RunBatch(const std::string& file, const RunSettings& given, int jobs) {
       for (std::size_t i; (i = next.fetch_add(1)) < cases.size();) {
         Outcome o;
         if (stop.load()) o.stopped = true;
-        else o = RunCase(cases[i], file, settings, true);
+        else o = RunCase(cases[i], i, file, settings, optimal, true);
         const std::lock_guard<std::mutex> lock(m);
         done[i] = std::move(o);
         ready[i] = 1;

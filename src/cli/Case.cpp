@@ -4,14 +4,22 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <optional>
 #include <string>
+#include <utility>
 
 #include "Console.h"
+#include "Output.h"
+#include "board/LayoutText.h"
 #include "board/SliderCore.h"
+#include "lab/CaseRun.h"
+#include "lab/Export.h"
+#include "optimal/Optimal.h"
+#include "optimal/Puzzle.h"
 #include "platform/Platform.h"
 #include "platform/ProcessMemory.h"
+#include "solver/Search.h"
 #include "solver/SolveCase.h"
-#include "solver/StatsText.h"
 
 namespace tilora::cli {
 
@@ -24,32 +32,17 @@ std::string Lower(std::string_view s) {
   return r;
 }
 
-std::string Trim(std::string_view s) {
-  std::size_t a = 0, b = s.size();
-  while (a < b && (s[a] == ' ' || s[a] == '\t' || s[a] == '\r')) ++a;
-  while (b > a && (s[b - 1] == ' ' || s[b - 1] == '\t' || s[b - 1] == '\r')) --b;
-  return std::string(s.substr(a, b - a));
+// The text without the blanks around it, as the layout reader sees it.
+std::string_view Trim(std::string_view s) {
+  const auto blank = [](char ch) { return ch == ' ' || ch == '\t' || ch == '\r' || ch == '\n'; };
+  while (!s.empty() && blank(s.front())) s.remove_prefix(1);
+  while (!s.empty() && blank(s.back())) s.remove_suffix(1);
+  return s;
 }
 
 }  // namespace
 
-std::string JsonText(std::string_view s) {
-  std::string r = "\"";
-  for (const char ch : s) {
-    const auto u = static_cast<unsigned char>(ch);
-    if (ch == '"' || ch == '\\') {
-      r += '\\';
-      r += ch;
-    } else if (u < 0x20) {
-      char buf[8];
-      std::snprintf(buf, sizeof buf, "\\u%04x", u);
-      r += buf;
-    } else {
-      r += ch;
-    }
-  }
-  return r + "\"";
-}
+std::string JsonText(std::string_view s) { return lab::JsonString(s); }
 
 std::string OneLine(std::string_view text) {
   std::string r;
@@ -86,25 +79,37 @@ void SetSize(const TBoardSize& s, Case& c) {
 }  // namespace
 
 void ParseSize(std::string_view text, Case& c) {
-  if (const TBoardSize* s = FindBoardSize(text)) {
-    SetSize(*s, c);
-    return;
+  const std::optional<TBoardDims> d = ReadBoardSize(text);
+  if (!d)
+    throw BadInput("unknown size '" + Quote(text) + "' (columns X rows, each from " + std::to_string(kMinSide) +
+                   " to " + std::to_string(kMaxSide) + ", as 4X4 or 7X5)");
+  c.sizetext = BoardSizeName(d->cols, d->rows);
+  c.ncols = d->cols;
+  c.nrows = d->rows;
+}
+
+void CheckCovered(const Case& c, bool optimal) {
+  const std::string cells = std::to_string(c.ncols * c.nrows);
+  if (optimal) {
+    if (c.ncols * c.nrows > optimal::kMaxCells)
+      throw BadInput("--optimal solves boards of up to " + std::to_string(optimal::kMaxCells) + " cells, and " +
+                     c.sizetext + " has " + cells);
+    if (!optimal::IsBoardSize(c.ncols, c.nrows))
+      throw BadInput("--optimal cannot solve the " + c.sizetext + " board yet");
+  } else if (!SearchCovers(c.ncols, c.nrows)) {
+    throw BadInput("the weighted search takes boards of up to " + std::to_string(kMaxSearchCells) +
+                   " cells for now, and " + c.sizetext + " has " + cells);
   }
-  std::string names;
-  for (const TBoardSize& s : kBoardSizes) names += std::string(names.empty() ? "" : ", ") + s.name;
-  throw BadInput("unknown size '" + Quote(text) + "' (one of " + names + ")");
+}
+
+void CheckDatabases(const Case& c) {
+  if (!optimal::IsBoardSize(c.ncols, c.nrows))
+    throw BadInput("there are no pattern databases for the " + c.sizetext + " board yet");
 }
 
 void SizeFromLayout(Case& c) {
-  const std::string t = Trim(c.layouttext);
-  if (t.size() < 2 || t.front() != '(' || t.back() != ')') return;
-  // One number more than there are commas between the brackets.
-  const auto numbers = static_cast<std::size_t>(std::count(t.begin(), t.end(), ',')) + 1;
-  for (const TBoardSize& s : kBoardSizes)
-    if (numbers == static_cast<std::size_t>(s.cols * s.rows)) {
-      SetSize(s, c);
-      return;
-    }
+  // Only the count of numbers between the brackets is looked at here.
+  if (const TBoardSize* s = BoardSizeOfCells(ReadLayoutText(c.layouttext).count)) SetSize(*s, c);
 }
 
 void ParseGoal(std::string_view text, Case& c) {
@@ -142,34 +147,31 @@ void ParseHeuristics(std::string_view text, Case& c) {
 }
 
 void ParseLayout(Case& c) {
-  const std::string t = Trim(c.layouttext);
   const int n = c.ncols * c.nrows;
   const std::string need = "layout for " + c.sizetext + " must be (a,b,...) with the " + std::to_string(n) +
                            " numbers 0 to " + std::to_string(n - 1) + ", 0 for the blank";
-  const std::string quoted = Quote(t);
-  if (t.size() < 2 || t.front() != '(' || t.back() != ')') throw BadInput("bad layout '" + quoted + "': " + need);
-  std::vector<std::uint8_t> cells;
-  std::vector<bool> seen(static_cast<std::size_t>(n), false);
-  const std::string body = t.substr(1, t.size() - 2);
-  std::size_t start = 0;
-  for (;;) {
-    const std::size_t comma = body.find(',', start);
-    const std::string item = Trim(body.substr(start, comma == std::string::npos ? std::string::npos : comma - start));
-    bool digits = !item.empty() && item.size() <= 3;
-    for (const char ch : item) digits = digits && ch >= '0' && ch <= '9';
-    if (!digits) throw BadInput("bad layout '" + quoted + "': '" + Quote(item) + "' is not a tile number; " + need);
-    const int v = std::stoi(item);
-    if (v >= n) throw BadInput("bad layout '" + quoted + "': " + item + " is not a tile of " + c.sizetext + "; " + need);
-    if (seen[static_cast<std::size_t>(v)])
-      throw BadInput("bad layout '" + quoted + "': " + item + " appears twice; " + need);
-    seen[static_cast<std::size_t>(v)] = true;
-    cells.push_back(static_cast<std::uint8_t>(v));
-    if (comma == std::string::npos) break;
-    start = comma + 1;
+  const TLayoutText r = ReadLayoutText(c.layouttext, TBoardDims{c.ncols, c.nrows});
+  if (r.Ok()) {
+    c.layout = r.cells;
+    return;
   }
-  if (static_cast<int>(cells.size()) != n)
-    throw BadInput("bad layout '" + quoted + "': " + std::to_string(cells.size()) + " numbers; " + need);
-  c.layout = std::move(cells);
+  const std::string bad = "bad layout '" + Quote(Trim(c.layouttext)) + "': ";
+  switch (r.fault) {
+    case TLayoutFault::kNone: break;
+    case TLayoutFault::kEmpty:
+    case TLayoutFault::kNoOpening:
+    case TLayoutFault::kNoClosing: throw BadInput(bad + need);
+    case TLayoutFault::kTooLong: throw BadInput(bad + std::to_string(r.length) + " characters, too long; " + need);
+    case TLayoutFault::kNoNumbers:
+    case TLayoutFault::kMissingNumber:
+    case TLayoutFault::kNotANumber: throw BadInput(bad + "'" + Quote(r.item) + "' is not a tile number; " + need);
+    case TLayoutFault::kUnknownSize:
+    case TLayoutFault::kNoSuchSize:
+    case TLayoutFault::kWrongCount: throw BadInput(bad + std::to_string(r.count) + " numbers; " + need);
+    case TLayoutFault::kNotATile: throw BadInput(bad + r.item + " is not a tile of " + c.sizetext + "; " + need);
+    case TLayoutFault::kTwice: throw BadInput(bad + r.item + " appears twice; " + need);
+  }
+  throw BadInput(bad + need);
 }
 
 std::size_t ParseMegabytes(std::string_view text) {
@@ -179,68 +181,92 @@ std::size_t ParseMegabytes(std::string_view text) {
   return static_cast<std::size_t>(mb) << 20;
 }
 
+namespace {
+
+// Steps the search through its first `count` expansions, writing a line for each; the rest of
+// the search is left to run as it would. The lines go out in blocks, and those made before an
+// error are written before it passes on.
+TSearchDriver TraceDriver(std::uint64_t count) {
+  return [count](TSearch& search) {
+    std::string lines;
+    try {
+      for (std::uint64_t n = 0; n < count && search.Step(); ++n) {
+        lines += TraceLine(*search.Taken());
+        if (lines.size() >= (std::size_t{1} << 16)) WriteOut(std::exchange(lines, std::string()));
+      }
+    } catch (...) {
+      WriteOut(lines);
+      throw;
+    }
+    WriteOut(lines);
+  };
+}
+
+}  // namespace
+
+std::string TraceLine(const TTakenNode& t) {
+  const TNodeView& v = t.node;
+  std::string j = "{\"loop\":" + std::to_string(t.loop);
+  j += ",\"layout\":" + JsonText(SliderCore::CellsToText(v.cells));
+  j += ",\"depth\":" + std::to_string(v.depth);
+  j += ",\"move\":" + JsonText(std::string(1, v.move));
+  j += ",\"dist\":" + std::to_string(v.dist);
+  j += ",\"corner\":" + std::to_string(v.corner);
+  j += ",\"lastmoves\":" + std::to_string(v.lastmoves);
+  j += ",\"linear\":" + std::to_string(v.linear);
+  j += ",\"extra\":" + std::to_string(v.extra);
+  j += ",\"fval\":" + std::to_string(v.fval);
+  j += ",\"pathcost\":" + std::to_string(v.pathcost);
+  j += ",\"open\":" + std::to_string(t.open);
+  j += ",\"closed\":" + std::to_string(t.closed);
+  return j + "}\n";
+}
+
 std::string CaseName(const Case& c) { return c.sizetext + " " + Quote(c.layouttext.empty() ? SliderCore::CellsToText(c.layout) : c.layouttext); }
 
+lab::LabCase LabCaseOf(const Case& c) {
+  lab::LabCase l;
+  l.ncols = c.ncols;
+  l.nrows = c.nrows;
+  l.targettype = c.targettype;
+  l.weight = c.weight;
+  l.heuristics = (c.linear ? lab::kLinear : 0) | (c.lastmoves ? lab::kLastMoves : 0) | (c.corner ? lab::kCorner : 0);
+  l.layout = c.layout;
+  return l;
+}
+
 Result Run(const Case& c, const RunSettings& settings) {
-  SliderCore board(TemplatePanel{}, c.ncols, c.nrows);
-  board.targettype = c.targettype;
-  board.ResetToTarget();
-  board.SetLayout(c.layout);
-  board.SetHeuristics(c.linear, c.lastmoves, c.corner);
-  board.memorylimit = settings.memorylimit;
-  board.BeginFast();  // the solution is played on the board without the slide's pauses
-  const bool progress = settings.progress;
-  board.OnStats = [progress](SliderCore& b) {
-    // The goal's report comes while the search still holds its memory.
-    if (!b.searching) SampleRss();
-    if (!progress || !b.searching) return;
-    const TStatsrec& s = b.stats;
-    char line[256];
-    std::snprintf(line, sizeof line, "progress: loops %lld, checked %d, active %d, depth %d, distance %d, fval %lld",
-                  static_cast<long long>(s.loops), s.maxchecked, s.activecount, s.maxdepth, s.curdist,
-                  static_cast<long long>(s.curfval));
-    ErrorLine(line);
-  };
+  lab::RunOptions options;
+  options.memorylimit = settings.memorylimit;
+  options.maxexpansions = settings.maxexpansions;
+  options.block = settings.block;
+  if (settings.trace) options.drive = TraceDriver(settings.trace);
+  if (settings.progress)
+    options.progress = [](const TSearch& search) {
+      if (search.Status() != TSearchStatus::kRunning) return;
+      const TStatsrec& s = search.Figures();
+      char line[256];
+      std::snprintf(line, sizeof line, "progress: loops %lld, checked %d, active %d, depth %d, distance %d, fval %lld",
+                    static_cast<long long>(s.loops), s.maxchecked, s.activecount, s.maxdepth, s.curdist,
+                    static_cast<long long>(s.curfval));
+      ErrorLine(line);
+    };
+  const lab::LabCase lc = LabCaseOf(c);
+  const lab::CaseRun run = lab::RunCase(lc, options);
+  if (run.outcome == lab::Outcome::kMemoryBudget && !settings.csv) throw EOutOfMemory(run.error);
 
   Result r;
-  ResetCasePeak();
-  const auto t0 = std::chrono::steady_clock::now();
-  bool searched = false;
-  int startblank = 0;
-  // The window's checks, after the arguments have all been read: parity, an already solved
-  // board, then the search.
-  if (RefuseOnParity(board)) {
-    r.reason = "parity";
-  } else {
-    PrepareSolve(board, c.weight);
-    if (RefuseSolved(board)) {
-      r.reason = "already-solved";
-      r.solved = true;
-    } else {
-      searched = true;
-      startblank = board.blankpos;
-      r.solved = SolveToGoal(board);
-      r.reason = r.solved ? "solved" : "exhausted";
-    }
-  }
-  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+  r.reason = lab::OutcomeWord(run.outcome);
+  r.solved = lab::Found(run.outcome);
+  r.path = run.path;
+  r.statslines = run.statslines;
+  r.record = lab::RecordOf(lc, run);
+  r.error = run.error;
+  if (run.outcome == lab::Outcome::kNodeBudget)
+    ErrorLine("tilora-solve: the node budget ran out after " + optimal::GroupDigits(static_cast<std::uint64_t>(run.figures.loops)) +
+              " expansions");
 
-  const TStatsrec& s = board.stats;
-  if (r.solved && searched) {
-    // The letters of the moves played, recovered from the cells the blank visited.
-    int pos = startblank;
-    for (std::size_t k = 1; k < board.solutionpath.size(); ++k) {
-      const int next = board.solutionpath[k];
-      const int step = next - pos;
-      r.path += step == 1 ? 'R' : step == -1 ? 'L' : step == board.ncols ? 'D' : 'U';
-      pos = next;
-    }
-  }
-  // The block's memory figure reads malloc's statistics, which is for one thread at a time.
-  if (settings.block && r.reason != "parity")
-    r.statslines = StatsLines(board, c.sizetext, HeuristicNames(board), HeapBytes());
-  SampleRss();
-
+  const TStatsrec& s = run.figures;
   std::string& j = r.json;
   j = "{\"solved\":" + std::string(r.solved ? "true" : "false");
   j += ",\"reason\":" + JsonText(r.reason);
@@ -256,7 +282,7 @@ Result Run(const Case& c, const RunSettings& settings) {
   j += ",\"solutionsteps\":" + JsonText(s.solutionsteps);
   j += ",\"starttext\":" + JsonText(s.starttext);
   j += ",\"targettext\":" + JsonText(s.targettext);
-  j += JsonMeasurements(seconds, settings);
+  j += JsonMeasurements(run.seconds, settings);
   j += "}";
   return r;
 }

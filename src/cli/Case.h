@@ -10,6 +10,11 @@
 #include <string_view>
 #include <vector>
 
+#include "lab/RunRecord.h"
+namespace tilora {
+struct TTakenNode;
+}
+
 namespace tilora::cli {
 
 // The text with each control character (a newline among them) written as an escape such as
@@ -38,6 +43,7 @@ struct Case {
   std::string layouttext;  // as given, until the size is known
 };
 
+// A size of 2 to 10 columns by 2 to 10 rows, as "7X5" or "7x5" (the window's six among them).
 void ParseSize(std::string_view text, Case& c);
 // For a case given without a size: when the layout text is "(...)" with as many numbers as one
 // board size has cells, the case takes that size; otherwise it keeps its own (4X4 by default),
@@ -47,18 +53,28 @@ void ParseGoal(std::string_view text, Case& c);
 void ParseWeight(std::string_view text, Case& c);
 // linear, lastmoves, corner joined by commas; "all" for the three, "none" for none.
 void ParseHeuristics(std::string_view text, Case& c);
-// Reads c.layouttext for the case's size into c.layout.
+// Reads c.layouttext for the case's size into c.layout, by the window's own layout reader
+// (board/LayoutText.h), so both accept the same texts.
 void ParseLayout(Case& c);
+// BadInput unless the case's size is one its solver takes: the weighted search's (SearchCovers),
+// or with `optimal` the optimal solver's.
+void CheckCovered(const Case& c, bool optimal);
+// BadInput unless the optimal solver has pattern databases for the case's size.
+void CheckDatabases(const Case& c);
 // A positive number of megabytes.
 std::size_t ParseMegabytes(std::string_view text);
 
 // The outcome of one case.
 struct Result {
   bool solved = false;
-  std::string reason;  // "solved", "already-solved", "parity", "exhausted"
+  // "solved", "already-solved", "parity", "exhausted", "node-budget"; with RunSettings::csv
+  // also "memory-budget" (lab::OutcomeWord); "budget" for the optimal solver's node budget
+  std::string reason;
   std::string path;
   std::vector<std::string> statslines;
   std::string json;  // one object on one line, without a newline
+  lab::RunRecord record;  // the weighted search's row: no case number, no optimal length
+  std::string error;      // "memory-budget": the budget's message
 };
 
 // How a case is run.
@@ -71,10 +87,23 @@ struct RunSettings {
   std::uint64_t maxnodes = 0;   // optimal: the node budget, 0 for none
   std::size_t databasememory = 0;  // optimal: the databases' budget, 0 for the default one
   int threads = 1;                 // optimal: the threads a search runs on, 0 for one per core
+  std::int64_t maxexpansions = 0;  // the weighted search's node budget, 0 for none
+  bool csv = false;                // rows for --csv: the memory budget ends a case with a row
+  bool optimaltoo = false;         // with csv: the optimal length of each layout too
+  // Weighted: the first `trace` expansions are written to stdout, one JSON object a line
+  // (TraceLine), as the search makes them.
+  std::uint64_t trace = 0;
 };
 
-// Runs a case on a fresh board. Errors from inside the search (the memory budget among them)
-// pass to the caller.
+// The line --trace prints for a node the search took and expanded.
+std::string TraceLine(const TTakenNode& t);
+
+// The case as the laboratory runs it.
+lab::LabCase LabCaseOf(const Case& c);
+
+// Runs a case on a fresh board, as the laboratory does (lab/CaseRun.h). Errors from inside the
+// search pass to the caller, the memory budget among them (EOutOfMemory) unless settings.csv.
+// A node budget that runs out gives a line on stderr.
 Result Run(const Case& c, const RunSettings& settings);
 
 // What a case is called in a message: its size and layout, as quoted input.

@@ -11,7 +11,6 @@ namespace tilora::cli {
 namespace {
 
 thread_local std::string* t_buffer = nullptr;
-thread_local std::size_t t_peak = 0;
 thread_local std::chrono::steady_clock::time_point t_lastsample{};
 
 std::atomic<bool> g_stop{false};
@@ -49,16 +48,8 @@ CaseBuffer::~CaseBuffer() { t_buffer = previous_; }
 
 std::atomic<bool>& StopRequested() { return g_stop; }
 
-void ResetCasePeak() {
-  t_peak = 0;
-  SampleRss();
-}
-
-void SampleRss() {
-  const std::size_t rss = CurrentRss();
-  if (rss > t_peak) t_peak = rss;
-}
-
-std::size_t CasePeak() { return t_peak; }
+void ResetCasePeak() { ResetThreadPeak(); }
+void SampleRss() { SampleThreadPeak(); }
+std::size_t CasePeak() { return ThreadPeak(); }
 
 }  // namespace tilora::cli

@@ -10,6 +10,7 @@
 #include "Console.h"
 #include "Output.h"
 #include "board/SliderCore.h"
+#include "lab/OptimalLength.h"
 #include "optimal/Optimal.h"
 #include "optimal/Puzzle.h"
 #include "platform/Platform.h"
@@ -112,9 +113,17 @@ Result RunOptimal(const Case& c, const RunSettings& settings) {
   return r;
 }
 
+lab::OptimalLength OptimalToo(const Case& c, const RunSettings& settings) {
+  optimal::Options o = OptionsFor(settings);
+  o.maxnodes = 0;  // exact up to 4X4; the quick budget on 5X5
+  const lab::OptimalLength length = lab::FindOptimalLength(LabCaseOf(c), o);
+  if (StopRequested().load()) throw EStopped();
+  return length;
+}
+
 int ExitCode(const Result& r) {
   if (r.solved) return 0;
-  return r.reason == "budget" ? 2 : 1;
+  return r.reason == "budget" || r.reason == "node-budget" || r.reason == "memory-budget" ? 2 : 1;
 }
 
 int BuildDatabases(const BuildRequest& request) {

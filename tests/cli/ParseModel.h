@@ -59,13 +59,26 @@ struct Size {
   std::string name;
 };
 
-// "CxR" or "CXR" for the six board sizes of the window.
+// "CxR" or "CXR": C columns and R rows, each 2 to 10 written plainly in decimal.
 inline Judged<Size> JudgeSize(const std::string& t) {
-  if (t.size() != 3 || (t[1] != 'x' && t[1] != 'X') || !IsDigit(t[0]) || !IsDigit(t[2])) return Invalid<Size>();
-  const int c = t[0] - '0', r = t[2] - '0';
-  const bool known = (c == r && c >= 2 && c <= 5) || (c == 4 && (r == 2 || r == 3));
-  if (!known) return Invalid<Size>();
-  return Valid(Size{c, r, std::string{t[0], 'X', t[2]}});
+  for (int c = 2; c <= 10; ++c)
+    for (int r = 2; r <= 10; ++r)
+      if (LowerText(t) == std::to_string(c) + "x" + std::to_string(r)) return Valid(Size{c, r, std::to_string(c) + "X" + std::to_string(r)});
+  return Invalid<Size>();
+}
+
+// The window's six sizes, the ones the optimal solver and its databases cover today.
+inline bool WindowSize(const Size& s) {
+  return (s.cols == s.rows && s.cols <= 5) || (s.cols == 4 && (s.rows == 2 || s.rows == 3));
+}
+
+// Whether a solver takes a board of that size: the weighted search up to 25 cells; the optimal
+// solver never beyond 25 cells, and beyond the window's six sizes the model does not decide (its
+// coverage is growing).
+inline Verdict JudgeCoverage(const Size& s, bool optimal) {
+  if (s.cols * s.rows > 25) return Verdict::kInvalid;
+  if (optimal && !WindowSize(s)) return Verdict::kUnknown;
+  return Verdict::kValid;
 }
 
 inline Judged<int> JudgeGoal(const std::string& t) {
@@ -135,7 +148,7 @@ inline Judged<int> JudgeJobs(const std::string& t) {
   return Valid(static_cast<int>(j.value));
 }
 
-// --max-nodes: one to 18 decimal digits, not all zeros.
+// --max-nodes and --max-expansions: one to 18 decimal digits, not all zeros.
 inline Judged<std::uint64_t> JudgeNodes(const std::string& t) {
   if (t.empty() || t.size() > 18 || t.find_first_not_of("0123456789") != std::string::npos) return Invalid<std::uint64_t>();
   const std::uint64_t n = std::stoull(t);
@@ -143,20 +156,36 @@ inline Judged<std::uint64_t> JudgeNodes(const std::string& t) {
   return Valid(n);
 }
 
+// --seed: one to ten decimal digits, at most 4294967295.
+inline Judged<std::uint32_t> JudgeSeed(const std::string& t) {
+  if (t.empty() || t.size() > 10 || t.find_first_not_of("0123456789") != std::string::npos) return Invalid<std::uint32_t>();
+  const std::uint64_t n = std::stoull(t);
+  if (n > 4294967295ull) return Invalid<std::uint32_t>();
+  return Valid(static_cast<std::uint32_t>(n));
+}
+
+// --count: one to seven decimal digits, 1 to 1000000.
+inline Judged<int> JudgeCount(const std::string& t) {
+  if (t.empty() || t.size() > 7 || t.find_first_not_of("0123456789") != std::string::npos) return Invalid<int>();
+  const long n = std::stol(t);
+  if (n < 1 || n > 1000000) return Invalid<int>();
+  return Valid(static_cast<int>(n));
+}
+
 inline std::string TrimBlanks(const std::string& s) {
-  const auto blank = [](char ch) { return ch == ' ' || ch == '\t' || ch == '\r'; };
+  const auto blank = [](char ch) { return ch == ' ' || ch == '\t' || ch == '\r' || ch == '\n'; };
   std::size_t a = 0, b = s.size();
   while (a < b && blank(s[a])) ++a;
   while (b > a && blank(s[b - 1])) --b;
   return s.substr(a, b - a);
 }
 
-// "(a,b,...)": blanks around the whole and around each number; numbers of one to three digits
-// forming a permutation of 0 to n-1.
+// "(a,b,...)", at most 1000 characters: blanks (line breaks too) around the whole and around each
+// number; numbers of one to six digits forming a permutation of 0 to n-1.
 inline Judged<std::vector<std::uint8_t>> JudgeLayout(const std::string& text, int n) {
   using L = std::vector<std::uint8_t>;
   const std::string t = TrimBlanks(text);
-  if (t.size() < 2 || t.front() != '(' || t.back() != ')') return Invalid<L>();
+  if (t.size() < 2 || t.size() > 1000 || t.front() != '(' || t.back() != ')') return Invalid<L>();
   L cells;
   std::vector<bool> seen(static_cast<std::size_t>(n), false);
   std::string item;
@@ -168,7 +197,7 @@ inline Judged<std::vector<std::uint8_t>> JudgeLayout(const std::string& text, in
     }
     const std::string v = TrimBlanks(item);
     item.clear();
-    if (v.empty() || v.size() > 3) return Invalid<L>();
+    if (v.empty() || v.size() > 6) return Invalid<L>();
     for (const char d : v)
       if (!IsDigit(d)) return Invalid<L>();
     const int k = std::stoi(v);
@@ -184,7 +213,7 @@ inline Judged<std::vector<std::uint8_t>> JudgeLayout(const std::string& text, in
 // items as a board has cells takes that board; anything else is read for 4X4.
 inline std::string SizeOfLayout(const std::string& text) {
   const std::string t = TrimBlanks(text);
-  if (t.size() < 2 || t.front() != '(' || t.back() != ')') return "4X4";
+  if (t.size() < 2 || t.size() > 1000 || t.front() != '(' || t.back() != ')') return "4X4";
   std::size_t items = 1;
   for (const char ch : t) items += ch == ',';
   switch (items) {
@@ -301,12 +330,20 @@ inline Outcome TryArguments(const std::vector<std::string>& args) {
   bool havejobs = false, jobsknown = true;
   bool optimal = false, build = false, weighted = false, havenodes = false, nodesknown = true;
   std::uint64_t nodes = 0;
+  bool csv = false, optimaltoo = false, haveexpansions = false, expansionsknown = true;
+  std::uint64_t expansions = 0;
+  bool random = false, haveseed = false, havecount = false, seedknown = true, countknown = true;
+  std::uint32_t seed = 0;
+  int count = 1;
+  bool havetrace = false, traceknown = true;
+  std::uint64_t trace = 0;
   std::vector<std::string> given;
   using Mode = cli::Options::Mode;
   std::optional<Mode> early;
   const auto valued = [](const std::string& a) {
     return a == "--size" || a == "--goal" || a == "--weight" || a == "--heuristics" || a == "--max-memory" ||
-           a == "--batch" || a == "--jobs" || a == "--max-nodes";
+           a == "--batch" || a == "--jobs" || a == "--max-nodes" || a == "--max-expansions" || a == "--seed" ||
+           a == "--count" || a == "--trace";
   };
   for (std::size_t i = 0; i < args.size() && !early && e.verdict != Verdict::kInvalid; ++i) {
     const std::string& a = args[i];
@@ -338,7 +375,28 @@ inline Outcome TryArguments(const std::vector<std::string>& args) {
         e.Take(n.verdict);
         nodes = n.value, havenodes = true, nodesknown = n.verdict == Verdict::kValid;
       }
+      if (a == "--trace") {
+        // A count of expansions, read as the node budget is.
+        const Judged<std::uint64_t> n = JudgeNodes(v);
+        e.Take(n.verdict);
+        trace = n.value, havetrace = true, traceknown = n.verdict == Verdict::kValid;
+      }
+      if (a == "--max-expansions") {
+        const Judged<std::uint64_t> n = JudgeNodes(v);
+        e.Take(n.verdict);
+        expansions = n.value, haveexpansions = true, expansionsknown = n.verdict == Verdict::kValid;
+      }
       if (a == "--batch") batch = v, havebatch = true;
+      if (a == "--seed") {
+        const Judged<std::uint32_t> j = JudgeSeed(v);
+        e.Take(j.verdict);
+        seed = j.value, haveseed = true, seedknown = j.verdict == Verdict::kValid;
+      }
+      if (a == "--count") {
+        const Judged<int> j = JudgeCount(v);
+        e.Take(j.verdict);
+        count = j.value, havecount = true, countknown = j.verdict == Verdict::kValid;
+      }
       if (a == "--max-memory") {
         const Judged<std::size_t> m = JudgeMegabytes(v);
         e.Take(m.verdict);
@@ -349,17 +407,36 @@ inline Outcome TryArguments(const std::vector<std::string>& args) {
     else if (a == "--progress") progress = true;
     else if (a == "--optimal") optimal = true;
     else if (a == "--build-databases") build = true;
+    else if (a == "--csv") csv = true;
+    else if (a == "--optimal-too") optimaltoo = true;
+    else if (a == "--random-layout") random = true;
     else if (a.size() > 2 && a.rfind("--", 0) == 0) e.Take(Verdict::kInvalid);
     else {
       layouts.push_back(a);
       if (layouts.size() > 1) e.Take(Verdict::kInvalid);
     }
   }
+  const bool havesize = std::find(given.begin(), given.end(), "--size") != given.end();
+  const bool havememory = std::find(given.begin(), given.end(), "--max-memory") != given.end();
   if (!early && e.verdict != Verdict::kInvalid) {
-    if (build) {
+    if (random) {
+      // Only the board's size and goal, the seed and the count go with it.
+      if (!layouts.empty() || havebatch || havejobs || weighted || havenodes || optimal || json || build || progress ||
+          havememory || haveexpansions || csv || optimaltoo || havetrace)
+        e.Take(Verdict::kInvalid);
+    } else if (haveseed || havecount) {
+      e.Take(Verdict::kInvalid);  // for --random-layout only
+    } else if (build) {
       // Only the board's size and goal, the memory budget and --progress go with it.
-      if (!layouts.empty() || havebatch || havejobs || weighted || havenodes || optimal || json) e.Take(Verdict::kInvalid);
-    } else if ((optimal && weighted) || (havenodes && !optimal)) {
+      if (!layouts.empty() || havebatch || havejobs || weighted || havenodes || optimal || json || haveexpansions || csv ||
+          optimaltoo || havetrace)
+        e.Take(Verdict::kInvalid);
+      const Judged<Size> s = JudgeSize(size);
+      if (havesize && s.verdict == Verdict::kValid) e.Take(JudgeCoverage(s.value, true));
+    } else if ((optimal && weighted) || (havenodes && !optimal) || (havetrace && (optimal || havebatch))) {
+      e.Take(Verdict::kInvalid);
+    } else if ((haveexpansions && optimal) || (optimaltoo && !csv) || (csv && (optimal || !havebatch))) {
+      // --max-expansions is the weighted search's; --csv its batch's, --optimal-too with it.
       e.Take(Verdict::kInvalid);
     } else if (havebatch) {
       if (single || !layouts.empty()) e.Take(Verdict::kInvalid);
@@ -368,9 +445,12 @@ inline Outcome TryArguments(const std::vector<std::string>& args) {
     } else if (layouts.empty()) {
       e.Take(Verdict::kInvalid);
     } else {
-      if (std::find(given.begin(), given.end(), "--size") == given.end()) size = SizeOfLayout(layouts[0]);
+      if (!havesize) size = SizeOfLayout(layouts[0]);
       const Judged<Size> s = JudgeSize(size);
-      if (s.verdict == Verdict::kValid) e.Take(JudgeLayout(layouts[0], s.value.cols * s.value.rows).verdict);
+      if (s.verdict == Verdict::kValid) {
+        e.Take(JudgeCoverage(s.value, optimal));
+        e.Take(JudgeLayout(layouts[0], s.value.cols * s.value.rows).verdict);
+      }
     }
   }
 
@@ -388,6 +468,16 @@ inline Outcome TryArguments(const std::vector<std::string>& args) {
   if (o->progress != progress) return out.fault = "--progress read wrongly", out;
   if (memoryknown && o->memorylimit != memory) return out.fault = "--max-memory read wrongly", out;
   if (o->memorylimit == 0 && memory != 0) return out.fault = "--max-memory lost", out;
+  if (random) {
+    if (o->mode != Mode::kRandomLayout) return out.fault = "--random-layout not obeyed", out;
+    const Judged<Size> s = JudgeSize(size);
+    if (o->single.ncols != s.value.cols || o->single.nrows != s.value.rows || o->single.sizetext != s.value.name)
+      return out.fault = "--size read wrongly for --random-layout", out;
+    if (o->single.targettype != JudgeGoal(goal).value) return out.fault = "--goal read wrongly for --random-layout", out;
+    if (o->haveseed != haveseed || (seedknown && o->seed != seed)) return out.fault = "--seed read wrongly", out;
+    if (countknown && o->count != count) return out.fault = "--count read wrongly", out;
+    return out;
+  }
   if (build) {
     if (o->mode != Mode::kBuildDatabases) return out.fault = "--build-databases not obeyed", out;
     if (o->havesize != (std::find(given.begin(), given.end(), "--size") != given.end())) out.fault = "--size lost";
@@ -395,6 +485,9 @@ inline Outcome TryArguments(const std::vector<std::string>& args) {
   }
   if (o->optimal != optimal) return out.fault = "--optimal read wrongly", out;
   if (nodesknown && o->maxnodes != nodes) return out.fault = "--max-nodes read wrongly", out;
+  if (expansionsknown && o->maxexpansions != static_cast<std::int64_t>(expansions))
+    return out.fault = "--max-expansions read wrongly", out;
+  if (o->csv != csv || o->optimaltoo != optimaltoo) return out.fault = "--csv or --optimal-too read wrongly", out;
   if (havebatch) {
     if (o->mode != Mode::kBatch || o->batch != batch) out.fault = "--batch read wrongly";
     else if (jobsknown && o->jobs != jobs) out.fault = "--jobs read wrongly";
@@ -402,6 +495,7 @@ inline Outcome TryArguments(const std::vector<std::string>& args) {
   }
   if (o->mode != Mode::kSolve) return out.fault = "a single case not read as one", out;
   if (o->json != json) return out.fault = "--json read wrongly", out;
+  if (traceknown && o->trace != trace) return out.fault = "--trace read wrongly", out;
   out.fault = CheckCase(o->single, size, goal, weight, heuristics, layouts[0]);
   return out;
 }

@@ -20,16 +20,10 @@ std::size_t SearchPeak(const tilora::cli::Case& c) {
   b.ResetToTarget();
   b.SetLayout(c.layout);
   b.weight = c.weight;
-  b.BeginFast();
-  std::size_t peak = 0;
-  b.OnStats = [&peak](tilora::SliderCore& s) {
-    if (!s.searching) peak = tilora::TSearch::Running()->PeakMemoryBytes();
-  };
   std::uint8_t blank = 0;
   tilora::TBoardRecs goal;
   b.MakeTarget(blank, goal);
-  b.Solve(goal);
-  return peak;
+  return b.Search(goal, [](const tilora::TSearch&) {}).peakbytes;
 }
 
 tilora::cli::Options Parse(const std::vector<std::string>& args) {

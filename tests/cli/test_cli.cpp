@@ -10,11 +10,14 @@
 #include <cstring>
 #include <cstdio>
 #include <fstream>
+#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "ExecSolve.h"
+#include "board/Rules.h"
+#include "board/SliderCore.h"
 
 namespace {
 
@@ -112,7 +115,7 @@ TEST(Cli, BadInputsNameTheProblemAndExitWithTwo) {
     std::vector<std::string> args;
     const char* says;
   } rows[] = {
-      {{"--size", "6X6", kKorf1}, "unknown size '6X6'"},
+      {{"--size", "11X6", kKorf1}, "unknown size '11X6'"},
       {{"--goal", "diagonal", kKorf1}, "unknown goal 'diagonal'"},
       {{"--weight", "abc", kKorf1}, "'abc' is not a valid integer value"},
       {{"--weight", "99999999999", kKorf1}, "'99999999999' is not a valid integer value"},
@@ -139,7 +142,7 @@ TEST(Cli, BadInputsNameTheProblemAndExitWithTwo) {
       {{"--batch", "/"}, "cannot read batch file '/'"},  // a directory opens, but does not read
       {{"--batch", "/dev/zero"}, "/dev/zero:1: line longer than 65536 characters"},
       {{"--size", "3\nX3", kKorf1}, "unknown size '3\\nX3'"},
-      {{"--size", "3X3", "(1,2,3,\n4,5,6,7,8,0)"}, "'\\n4' is not a tile number"},
+      {{"--size", "3X3", "(1,2,3,\n4x,5,6,7,8,0)"}, "bad layout '(1,2,3,\\n4x,5,6,7,8,0)': '4x' is not a tile number"},
       {{"--batch", "/tmp\n"}, "cannot read batch file '/tmp\\n'"},
   };
   for (const auto& r : rows) {
@@ -194,6 +197,98 @@ TEST(Cli, JsonHasExactlyTheKeys) {
   EXPECT_NE(o.out.find("\"starttext\":\"" + kKorf1 + "\""), std::string::npos);
 }
 
+// The value of a JSON object's text key, escapes aside (paths and layouts hold none).
+std::string JsonString(const std::string& json, const std::string& key) {
+  const std::string at = "\"" + key + "\":\"";
+  const std::size_t from = json.find(at);
+  if (from == std::string::npos) return "(no " + key + ")";
+  const std::size_t start = from + at.size();
+  return json.substr(start, json.find('"', start) - start);
+}
+
+// The configuration after the moves of a path from `cells`, by the rules; empty when a letter
+// is not a move or would leave the board.
+tilora::TBoardRecs Replay(tilora::TBoardRecs cells, int ncols, int nrows, const std::string& path) {
+  int blank = static_cast<int>(std::find(cells.begin(), cells.end(), 0) - cells.begin());
+  for (const char m : path) {
+    const int next = tilora::Neighbour(blank, tilora::DirectionOf(m), ncols, nrows);
+    if (next < 0) return {};
+    std::swap(cells[static_cast<std::size_t>(blank)], cells[static_cast<std::size_t>(next)]);
+    blank = next;
+  }
+  return cells;
+}
+
+// Every path tilora-solve prints, as text, in its JSON object and in a batch, weighted and
+// optimal, played from its layout, reaches the goal: on every size and goal, from boards a
+// seeded walk scrambled.
+TEST(Cli, EveryPrintedPathPlaysToTheGoal) {
+  std::mt19937 rng(18);
+  std::string batch;
+  struct Played {
+    tilora::TBoardRecs layout, goal;
+    int ncols, nrows;
+  };
+  std::vector<Played> cases;
+  const std::string cache = testing::TempDir() + "tilora_cli_paths_cache_" + std::to_string(getpid());
+  for (const tilora::TBoardSize& s : tilora::kBoardSizes)
+    for (int pattern = 0; pattern < 3; ++pattern) {
+      const std::string what = std::string(s.name) + " " + tilora::kGoalNames[pattern];
+      SCOPED_TRACE(what);
+      const tilora::TGoal goal = tilora::MakeGoal(s.cols, s.rows, pattern);
+      tilora::TBoardRecs layout = goal.cells;
+      int blank = goal.blank;
+      for (int made = 0; made < 30;) {
+        const int next = tilora::Neighbour(blank, static_cast<int>(rng() % 4), s.cols, s.rows);
+        if (next < 0) continue;
+        std::swap(layout[static_cast<std::size_t>(blank)], layout[static_cast<std::size_t>(next)]);
+        blank = next;
+        ++made;
+      }
+      if (layout == goal.cells) std::swap(layout[static_cast<std::size_t>(blank)], layout[static_cast<std::size_t>(blank ^ 1)]);
+      const std::string text = tilora::SliderCore::CellsToText(layout);
+      const std::vector<std::string> args = {"--size", s.name, "--goal", tilora::kGoalNames[pattern], "--weight", "3", text};
+
+      const Outcome plain = Solve(args);
+      ASSERT_EQ(plain.code, 0) << plain.err;
+      const std::size_t at = plain.out.rfind("\nPath: ");
+      ASSERT_NE(at, std::string::npos) << plain.out;
+      const std::string printed = plain.out.substr(at + 7, plain.out.size() - at - 8);
+      EXPECT_EQ(Replay(layout, s.cols, s.rows, printed), goal.cells) << printed;
+
+      std::vector<std::string> json = args;
+      json.insert(json.begin(), "--json");
+      const Outcome j = Solve(json);
+      ASSERT_EQ(j.code, 0) << j.err;
+      EXPECT_EQ(JsonString(j.out, "path"), printed);
+      EXPECT_NE(j.out.find("\"solutionlength\":" + std::to_string(printed.size()) + ","), std::string::npos) << j.out;
+
+      // The optimal search where its tables are built in memory at once.
+      if (s.cols * s.rows <= 9) {
+        const Outcome o = Shell("XDG_CACHE_HOME=" + Quote(cache) + " ",
+                                {"--optimal", "--json", "--size", s.name, "--goal", tilora::kGoalNames[pattern], text}, "");
+        ASSERT_EQ(o.code, 0) << o.err;
+        const std::string optimal = JsonString(o.out, "path");
+        EXPECT_EQ(Replay(layout, s.cols, s.rows, optimal), goal.cells) << optimal;
+        EXPECT_LE(optimal.size(), printed.size());
+      }
+      batch += std::string(s.name) + "\t" + tilora::kGoalNames[pattern] + "\t3\tnone\t" + text + "\n";
+      cases.push_back({layout, goal.cells, s.cols, s.rows});
+    }
+  const std::string file = WriteBatch("paths", batch);
+  const Outcome b = Solve({"--batch", file, "--jobs", "2"});
+  std::remove(file.c_str());
+  ASSERT_EQ(b.code, 0) << b.err;
+  std::istringstream lines(b.out);
+  std::size_t k = 0;
+  for (std::string line; std::getline(lines, line); ++k) {
+    ASSERT_LT(k, cases.size());
+    const Played& c = cases[k];
+    EXPECT_EQ(Replay(c.layout, c.ncols, c.nrows, JsonString(line, "path")), c.goal) << line;
+  }
+  EXPECT_EQ(k, cases.size());
+}
+
 TEST(Cli, MemoryBudgetStopsTheSearchCleanly) {
   const Outcome o = Solve({"--weight", "5", "--max-memory", "20", kKorf1});
   EXPECT_EQ(o.code, 2);
@@ -234,7 +329,8 @@ TEST(Cli, HelpAndVersion) {
   const Outcome h = Solve({"--help"});
   EXPECT_EQ(h.code, 0);
   for (const char* word : {"--size", "--goal", "--weight", "--heuristics", "--json", "--progress", "--max-memory",
-                           "--batch", "Exit codes", "peak_rss_bytes"})
+                           "--batch", "Exit codes", "peak_rss_bytes", "--max-expansions", "--csv", "--optimal-too",
+                           "node-budget", "memory-budget", "excess_percent"})
     EXPECT_NE(h.out.find(word), std::string::npos) << word;
   const Outcome v = Solve({"--version"});
   EXPECT_EQ(v.code, 0);
@@ -363,6 +459,101 @@ TEST(Cli, JobsGiveTheSameOutputAsOneJob) {
   for (const std::string& f : {good, budget, bad}) std::remove(f.c_str());
 }
 
+// --trace: a line for each of the first N expansions, in order, then the result of a run without
+// it; the line of the 1024th expansion has the figures of the first progress report.
+TEST(Cli, TraceLinesThenThePlainResult) {
+  const struct {
+    std::vector<std::string> args;
+    std::size_t count;
+  } rows[] = {
+      {{"--size", "3X3", "--weight", "10", "(8,6,7,2,5,4,3,0,1)"}, 5},
+      {{"--weight", "100", kKorf1}, 2048},
+      {{"--size", "3X3", "--weight", "5", "(1,2,3,4,5,6,0,7,8)"}, 50},  // more than the search takes
+      {{"--goal", "zigzag", "--heuristics", "all", "--weight", "-3", "(1,3,6,4,7,0,2,5)"}, 300},
+      {{"--heuristics", "all", "--weight", "20", "(1,6,15,9,3,12,0,2,5,4,7,13,8,10,19,11,22,18,14,20,16,17,21,23,24)"},
+       7},
+  };
+  for (const auto& r : rows) {
+    std::vector<std::string> json = r.args, traced = r.args, both = r.args;
+    json.insert(json.begin(), "--json");
+    traced.insert(traced.begin(), {"--progress", "--trace", std::to_string(r.count)});
+    both.insert(both.begin(), {"--trace", std::to_string(r.count), "--json"});
+    const Outcome plain = Solve(json), t = Solve(traced);
+    ASSERT_EQ(plain.code, 0) << plain.err;
+    ASSERT_EQ(t.code, 0) << t.err;
+    std::vector<std::string> lines;
+    std::istringstream in(t.out);
+    for (std::string l; std::getline(in, l);) lines.push_back(l);
+    ASSERT_FALSE(lines.empty());
+    const long long loops = std::stoll(plain.out.substr(plain.out.find("\"loops\":") + 8));
+    ASSERT_EQ(lines.size(), std::min<std::size_t>(r.count, static_cast<std::size_t>(loops)) + 1) << t.out;
+    EXPECT_EQ(WithoutMeasurements(lines.back() + "\n"), WithoutMeasurements(plain.out));
+    EXPECT_EQ(WithoutMeasurements(Solve(both).out), WithoutMeasurements(t.out));
+    const std::string start = JsonString(plain.out, "starttext");
+    for (std::size_t i = 0; i + 1 < lines.size(); ++i) {
+      const std::string& l = lines[i];
+      // The keys in their order, nothing else.
+      std::string shape = l;
+      for (const char* k : {"loop", "layout", "depth", "move", "dist", "corner", "lastmoves", "linear", "extra", "fval",
+                            "pathcost", "open", "closed"}) {
+        const std::size_t at = shape.find(std::string("\"") + k + "\":");
+        ASSERT_NE(at, std::string::npos) << k << " in " << l;
+        shape = shape.substr(at + 1);
+      }
+      EXPECT_EQ(std::count(l.begin(), l.end(), ':'), 13) << l;
+      EXPECT_EQ(l.rfind("{\"loop\":" + std::to_string(i + 1) + ",", 0), 0u) << l;
+      if (i == 0) {
+        EXPECT_EQ(JsonString(l, "layout"), start);
+        EXPECT_NE(l.find("\"depth\":0,\"move\":\" \","), std::string::npos) << l;
+      } else {
+        EXPECT_EQ(JsonString(l, "move").size(), 1u);
+        EXPECT_NE(std::string("LURD").find(JsonString(l, "move")), std::string::npos) << l;
+      }
+    }
+    if (r.count >= 1024) {
+      // The first report: activecount is the open count, maxchecked the closed count.
+      const std::string& l = lines[1023];
+      const auto value = [&](const char* key) {
+        return std::stoll(l.substr(l.find(std::string("\"") + key + "\":") + std::strlen(key) + 3));
+      };
+      char want[200];
+      std::snprintf(want, sizeof want, "progress: loops 1024, checked %lld, active %lld, depth %lld, distance %lld, fval %lld\n",
+                    value("closed"), value("open"), value("depth"), value("dist"), value("fval"));
+      EXPECT_EQ(t.err.substr(0, t.err.find('\n') + 1), want);
+    }
+  }
+}
+
+// No search, no lines: a board refused for its parity or already solved prints its result
+// alone. A search stopped by its budget prints the lines it made before its error object.
+TEST(Cli, TraceOfNoSearchAndOfAStoppedOne) {
+  for (const char* layout : {"(1,2,3,4,5,6,8,7,0)", "(1,2,3,4,5,6,7,8,0)"}) {
+    const Outcome plain = Solve({"--json", "--size", "3X3", layout}), t = Solve({"--trace", "9", "--size", "3X3", layout});
+    EXPECT_EQ(t.code, plain.code) << layout;
+    EXPECT_EQ(WithoutMeasurements(t.out), WithoutMeasurements(plain.out)) << layout;
+    EXPECT_EQ(t.err, plain.err) << layout;
+  }
+  const Outcome o = Solve({"--trace", "5", "--weight", "5", "--max-memory", "20", kKorf1});
+  EXPECT_EQ(o.code, 2);
+  std::istringstream in(o.out);
+  std::vector<std::string> lines;
+  for (std::string l; std::getline(in, l);) lines.push_back(l);
+  ASSERT_EQ(lines.size(), 6u) << o.out;
+  EXPECT_EQ(lines[4].rfind("{\"loop\":5,", 0), 0u);
+  EXPECT_EQ(lines[5].rfind("{\"error\":", 0), 0u);
+  EXPECT_NE(lines[5].find("budget of 20 MB"), std::string::npos);
+  // Stopped while it traces: every expansion made has its line, then the error.
+  const Outcome mid = Solve({"--trace", "100000000", "--weight", "5", "--max-memory", "1", kKorf1});
+  EXPECT_EQ(mid.code, 2);
+  std::istringstream min(mid.out);
+  std::vector<std::string> made;
+  for (std::string l; std::getline(min, l);) made.push_back(l);
+  ASSERT_GT(made.size(), 100u) << mid.err;
+  for (std::size_t i = 0; i + 1 < made.size(); ++i)
+    ASSERT_EQ(made[i].rfind("{\"loop\":" + std::to_string(i + 1) + ",", 0), 0u) << made[i];
+  EXPECT_EQ(made.back().rfind("{\"error\":", 0), 0u) << made.back();
+}
+
 // The statistics block with its measured figures (time and memory in use) blanked.
 std::string WithoutBlockMeasurements(std::string s) {
   for (const char* key : {"Time (Seconds): ", "Memory in use: "}) {
@@ -449,7 +640,17 @@ TEST(Cli, ABatchLeavesThePeakMemoryToTheParent) {
   EXPECT_GT(kb, 16 * 1024) << "the first case holds over 20 MB, the second under 5";
 }
 
-#ifndef TILORA_SANITIZED
+// AddressSanitizer reserves far more address space than the limit below allows, so a sanitized
+// program cannot start under it.
+#if defined(__SANITIZE_ADDRESS__)
+#define TILORA_TEST_ADDRESS_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define TILORA_TEST_ADDRESS_SANITIZER 1
+#endif
+#endif
+
+#ifndef TILORA_TEST_ADDRESS_SANITIZER
 // An allocation the system refuses says that memory ran out, and for which case.
 TEST(Cli, RunningOutOfMemoryNamesTheCase) {
   const Outcome o = Shell("ulimit -v 100000; ", {"--weight", "5", "--max-memory", "4000", kKorf1}, "");

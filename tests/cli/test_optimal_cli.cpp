@@ -250,7 +250,7 @@ TEST(CliOptimal, BadInputsNameTheProblem) {
       {{"--optimal", "--size", "3X3", "(1,2,3)"}, "3 numbers"},
       {{"--build-databases", kKorf1}, "--build-databases takes only --size, --goal, --max-memory and --progress"},
       {{"--build-databases", "--optimal"}, "--build-databases takes only"},
-      {{"--build-databases", "--size", "6X6"}, "unknown size '6X6'"},
+      {{"--build-databases", "--size", "6X11"}, "unknown size '6X11'"},
       {{"--threads", "2", kKorf1}, "--threads is for --optimal"},
       {{"--optimal", "--threads", "-1", kKorf1}, "bad number of threads '-1' (0 for one per core, or 1 to 256)"},
       {{"--optimal", "--threads", "257", kKorf1}, "bad number of threads '257'"},

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Helpers for the optimal solver's tests: a private cache folder for every test process (never
 // the user's own), a breadth-first search that gives the true distance of every configuration
-// of a small board, and a replay of a path on a real board.
+// of a small board, the moves to go as the window counts them, and a replay of a path on a real
+// board.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -76,13 +77,38 @@ inline std::unordered_map<std::string, int> BreadthFirst(const optimal::Puzzle& 
 
 inline TBoardRecs Cells(const std::string& key) { return TBoardRecs(key.begin(), key.end()); }
 
+// The moves to go of a board as the window counts them: the length of SolveOptimal's solution,
+// or the bound it reached when its node budget ran out first ("at least N"). When the options
+// set no budget, 5X5 gets the window's quick one (kQuickNodes).
+struct Distance {
+  optimal::Outcome outcome = optimal::Outcome::kStopped;
+  int moves = 0;       // the moves to the goal, or when !exact a lower bound of them
+  bool exact = false;  // false: "at least N"
+  // "52", "at least 60"; "" for kParity and kStopped.
+  std::string Text() const {
+    if (outcome == optimal::Outcome::kParity || outcome == optimal::Outcome::kStopped) return "";
+    return exact ? std::to_string(moves) : "at least " + std::to_string(moves);
+  }
+};
+inline Distance MovesToGo(const optimal::Problem& problem, optimal::Options o = {}) {
+  if (o.maxnodes == 0 && problem.ncols * problem.nrows == 25) o.maxnodes = optimal::kQuickNodes;
+  const optimal::Solution s = optimal::SolveOptimal(problem, o);
+  Distance d;
+  d.outcome = s.outcome;
+  d.exact = s.outcome == optimal::Outcome::kSolved || s.outcome == optimal::Outcome::kAlreadySolved;
+  d.moves = s.outcome == optimal::Outcome::kSolved ? static_cast<int>(s.path.size())
+            : s.outcome == optimal::Outcome::kBudget ? s.lowerbound
+                                                     : 0;
+  return d;
+}
+
 // The cells after the path, by the puzzle's own steps; empty when a letter leaves the board.
 inline TBoardRecs Replay(const optimal::Puzzle& p, TBoardRecs cells, const std::string& path) {
   int blank = 0;
   while (cells[blank] != 0) ++blank;
   for (const char l : path) {
-    const auto m = std::string("LURD").find(l);
-    const int c = m == std::string::npos ? -1 : p.step[blank][m];
+    const int m = DirectionOf(l);
+    const int c = m < 0 ? -1 : p.step[blank][m];
     if (c < 0) return {};
     std::swap(cells[blank], cells[c]);
     blank = c;

@@ -37,6 +37,23 @@ inline TBoardRecs Goal(SliderCore& b) {
   return goal;
 }
 
+// The search case of the board's configuration toward its target, as SliderCore::Search makes it.
+inline TSearchCase CaseOf(const SliderCore& b) {
+  TSearchCase c;
+  c.ncols = b.ncols;
+  c.nrows = b.nrows;
+  c.cells = b.cells;
+  c.target = b.target;
+  c.weight = b.weight;
+  c.uselinear = b.uselinear;
+  c.uselastmoves = b.uselastmoves;
+  c.usecorner = b.usecorner;
+  c.memorylimit = b.memorylimit;
+  c.pumpinterval = b.pumpinterval;
+  c.cancel = &b.Tag;
+  return c;
+}
+
 // A root node holding the board's cells, evaluated as the search does.
 inline TmoveObj* RootOf(const SliderCore& b, TNodeArena& arena) {
   TmoveObj* r = TmoveObj::Create(arena, nullptr);
@@ -51,7 +68,7 @@ inline TmoveObj* RootOf(const SliderCore& b, TNodeArena& arena) {
 // The successor of p by one move of the blank (letter L, U, R or D), evaluated.
 inline TmoveObj* Step(const SliderCore& b, TNodeArena& arena, TmoveObj* p, char letter) {
   const int bc = p->blankpos;
-  const int nb = letter == 'L' ? bc - 1 : letter == 'R' ? bc + 1 : letter == 'U' ? bc - b.ncols : bc + b.ncols;
+  const int nb = Neighbour(bc, DirectionOf(letter), b.ncols, b.nrows);
   TmoveObj* n = TmoveObj::Create(arena, p);
   n->move = letter;
   n->cells()[bc] = p->cells()[nb];

@@ -110,9 +110,11 @@ TEST(BoardConstruction, StartsInTheStandardGoal) {
   }
 }
 
-TEST(BoardConstruction, RefusesSizesOutsideTwoToFive) {
-  for (const auto& [cols, rows] : {std::pair{1, 4}, {4, 1}, {6, 2}, {2, 6}, {0, 0}, {-3, 3}})
+TEST(BoardConstruction, RefusesSizesOutsideTwoToTen) {
+  for (const auto& [cols, rows] : {std::pair{1, 4}, {4, 1}, {11, 2}, {2, 11}, {0, 0}, {-3, 3}, {100, 1}, {11, 11}})
     EXPECT_THROW(TestBoard(cols, rows), std::invalid_argument) << cols << "X" << rows;
+  for (const auto& [cols, rows] : {std::pair{6, 2}, {2, 6}, {10, 10}, {7, 5}, {2, 10}})
+    EXPECT_NO_THROW(TestBoard(cols, rows)) << cols << "X" << rows;
 }
 
 struct GoalRow {
@@ -288,14 +290,7 @@ TEST(Parity, MovesKeepItAndExchangesFlipItOnTheLargerBoards) {
     const int start = b.GetParity(c);
     int blank = n - 1;
     for (int step = 0; step < 2000; ++step) {
-      const int r = blank / cols, col = blank % cols;
-      int to = -1;
-      switch (rng() % 4) {
-        case 0: to = col > 0 ? blank - 1 : -1; break;
-        case 1: to = r > 0 ? blank - cols : -1; break;
-        case 2: to = col < cols - 1 ? blank + 1 : -1; break;
-        default: to = r < rows - 1 ? blank + cols : -1; break;
-      }
+      const int to = tilora::Neighbour(blank, static_cast<int>(rng() % 4), cols, rows);
       if (to < 0) continue;
       std::swap(c[blank], c[to]);
       blank = to;

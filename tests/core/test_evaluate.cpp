@@ -161,14 +161,12 @@ TEST(Evaluate, IncrementalDistanceEqualsFullSumEverywhere) {
       TmoveObj* n = test::RootOf(b, arena);
       std::mt19937 rng(static_cast<unsigned>(sz[0] * 10 + sz[1] + goal));
       for (int k = 0; k < 300; ++k) {
-        const char letters[4] = {'L', 'U', 'R', 'D'};
         char m;
         int bc = n->blankpos;
         for (;;) {
-          m = letters[rng() % 4];
-          if ((m == 'L' && b.colof[bc] > 0) || (m == 'R' && b.colof[bc] < b.ncols - 1) ||
-              (m == 'U' && b.rowof[bc] > 0) || (m == 'D' && b.rowof[bc] < b.nrows - 1))
-            break;
+          const int d = static_cast<int>(rng() % 4);
+          m = kMoveLetters[d];
+          if (Neighbour(bc, d, b.ncols, b.nrows) >= 0) break;
         }
         TmoveObj* next = test::Step(b, arena, n, m);
         TmoveObj* again = TmoveObj::Create(arena, nullptr);
@@ -244,9 +242,12 @@ int LiteralExtra(const SliderCore& b, const std::vector<std::uint8_t>& c, int di
 }
 
 // On random configurations of every size and goal, with every set of switches: the penalty from
-// scratch and the one a successor gets from its prepared parent both equal the model's.
+// scratch and the one a successor gets from its prepared parent both equal the model's. The
+// window's six sizes, and boards of up to 25 cells whose rows or columns are too long for the
+// coded lines.
 TEST(Evaluate, PenaltyFollowsTheRulesOnEverySizeGoalAndSwitches) {
-  const int sizes[][2] = {{2, 2}, {3, 3}, {4, 4}, {5, 5}, {4, 2}, {4, 3}};
+  const int sizes[][2] = {{2, 2}, {3, 3}, {4, 4}, {5, 5}, {4, 2}, {4, 3}, {6, 4}, {4, 6},
+                          {10, 2}, {2, 10}, {8, 3}, {3, 8}, {6, 3}, {3, 5}};
   std::mt19937 rng(5);
   for (const auto& sz : sizes)
     for (int goal = 0; goal < 3; ++goal)
@@ -268,8 +269,9 @@ TEST(Evaluate, PenaltyFollowsTheRulesOnEverySizeGoalAndSwitches) {
           e.Prepare(c.data(), p);
           int blank = 0;
           while (c[static_cast<std::size_t>(blank)] != 0) ++blank;
-          for (const int nb : {blank - 1, blank + 1, blank - b.ncols, blank + b.ncols}) {
-            if (nb < 0 || nb >= n || (b.rowof[nb] != b.rowof[blank] && b.colof[nb] != b.colof[blank])) continue;
+          for (int d = 0; d < 4; ++d) {
+            const int nb = Neighbour(blank, d, b.ncols, b.nrows);
+            if (nb < 0) continue;
             std::vector<std::uint8_t> s = c;
             s[static_cast<std::size_t>(blank)] = c[static_cast<std::size_t>(nb)];
             s[static_cast<std::size_t>(nb)] = 0;

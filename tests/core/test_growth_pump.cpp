@@ -101,7 +101,7 @@ TEST(GrowthPump, CancelDuringGrowthEndsAtTheNextTopOfAnIteration) {
   std::int64_t loops = -1;
   s.platform.onpump = [&] {
     if (loops < 0 && s.b.searching && s.Growing()) {
-      loops = s.b.stats.loops;
+      loops = TSearch::Running()->Figures().loops;
       s.b.Tag = 1;
     }
   };
@@ -121,7 +121,7 @@ TEST(GrowthPump, ErrorFromAHandlerDuringGrowthPassesThroughTheCleanUp) {
       return;
     }
     if (s.b.searching && s.Growing()) {
-      loops = s.b.stats.loops;
+      loops = TSearch::Running()->Figures().loops;
       throw std::runtime_error("from a handler");
     }
   };

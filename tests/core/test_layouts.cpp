@@ -82,4 +82,35 @@ TEST(Layouts, EachFaultIsNamed) {
   }
 }
 
+// A board of any size reads its layouts, and names itself in what is wrong.
+TEST(Layouts, AnySizeReadsItsLayoutsAndNamesItselfInFaults) {
+  using tilora::TBoardDims;
+  TestBoard b(7, 5);
+  const LayoutReading r = ReadLayout(SliderCore::CellsToText(b.cells), TBoardDims{7, 5});
+  ASSERT_TRUE(r.Ok()) << r.error;
+  EXPECT_EQ(r.size, -1);  // none of the window's list
+  EXPECT_EQ(r.cols, 7);
+  EXPECT_EQ(r.rows, 5);
+  EXPECT_EQ(r.cells, b.cells);
+  const LayoutReading six = ReadLayout("(1,2,3,4,5,6,7,0)", TBoardDims{4, 2});
+  EXPECT_EQ(six.size, 4);
+  EXPECT_EQ(ReadLayout("(1,2,3,4,5,6,7,0)", TBoardDims{2, 4}).size, -1);
+  const struct {
+    const char* text;
+    TBoardDims size;
+    const char* error;
+  } cases[] = {
+      {"(1,2,3,0)", {7, 5}, "it has 4 numbers, and the 7X5 board has 35 cells"},
+      {"(1,2,3,4,5,6,7,8)", {2, 4}, "8 is not a tile of the 2X4 board (its tiles are 1 to 7, and 0 is the blank)"},
+      {"(1,2,3,0)", {11, 2}, "there is no such board size"},
+      {"(1,2,3,0)", {0, 0}, "there is no such board size"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    const LayoutReading bad = ReadLayout(c.text, c.size);
+    EXPECT_EQ(bad.error, c.error);
+    EXPECT_TRUE(bad.cells.empty());
+  }
+}
+
 }  // namespace

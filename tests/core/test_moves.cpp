@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "RecordingPlatform.h"
@@ -279,6 +280,59 @@ TEST(PlaySolution, PlaysTheWorkedExample) {
   EXPECT_EQ(b.cells, Config({0, 2, 3, 1, 8, 4, 7, 6, 5}));
   EXPECT_EQ(platform.pumps, 40);  // both moves animated
   EXPECT_TRUE(b.TilesRestOnTheirCells());
+}
+
+// Stopped before its move k + 1 (Cancel, or the window closing): the board stays where the k-th
+// move left it, the counter counts k moves, and the path and the steps are the whole solution's.
+TEST(PlaySolution, AStoppedPlayKeepsTheWholeSolution) {
+  const char* path = "ULURD";  // from the 3X3 Standard goal; the last two moves undo nothing
+  TBoardRecs whole;
+  std::vector<std::int32_t> wholepath;
+  std::string wholesteps;
+  {
+    RecordingPlatform platform;
+    TestBoard b(3, 3);
+    b.PlaySolution(path);
+    whole = b.cells;
+    wholepath = b.solutionpath;
+    wholesteps = b.stats.solutionsteps;
+  }
+  ASSERT_EQ(wholepath.size(), 6u);
+  for (int k = 0; k <= 5; ++k) {
+    SCOPED_TRACE(k);
+    RecordingPlatform platform;
+    TestBoard b(3, 3);
+    const TBoardRecs start = b.cells;
+    int moves = 0;
+    bool playingseen = true;
+    b.OnMoved = [&](SliderCore& s, int, int, int) {
+      playingseen = playingseen && s.playing;
+      if (++moves == k) s.stopplaying = true;
+    };
+    if (k == 0) b.stopplaying = true;
+    b.PlaySolution(path);
+    EXPECT_EQ(moves, k);
+    EXPECT_EQ(b.movecount, k);
+    EXPECT_TRUE(playingseen);
+    EXPECT_FALSE(b.playing);
+    EXPECT_EQ(b.solutionstart, start);
+    EXPECT_EQ(b.solutionpath, wholepath);
+    EXPECT_EQ(b.stats.solutionsteps, wholesteps);
+    // Where the first k moves of the path leave the board.
+    TBoardRecs expect = start;
+    std::size_t blank = 8;
+    for (int m = 1; m <= k; ++m) {
+      const auto to = static_cast<std::size_t>(wholepath[static_cast<std::size_t>(m)]);
+      std::swap(expect[blank], expect[to]);
+      blank = to;
+    }
+    EXPECT_EQ(b.cells, expect);
+    EXPECT_EQ(b.blankpos, blank);
+    EXPECT_TRUE(b.TilesRestOnTheirCells());
+    if (k == 5) {
+      EXPECT_EQ(b.cells, whole);
+    }
+  }
 }
 
 struct PathCase {

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "OptimalFixture.h"
+#include "Positions.h"
 #include "optimal/Databases.h"
 #include "optimal/Optimal.h"
 #include "optimal/Partition.h"
@@ -25,6 +26,8 @@ namespace {
 
 using test::BreadthFirst;
 using test::Cells;
+using test::Distance;
+using test::MovesToGo;
 using test::Replay;
 
 Problem On(int cols, int rows, int goal, const TBoardRecs& cells) { return Problem{cols, rows, goal, cells}; }
@@ -168,7 +171,7 @@ TEST(OptimalHints, FirstMoveOfAnOptimalPath) {
       ASSERT_EQ(h.outcome, Outcome::kSolved) << p.name;
       EXPECT_TRUE(h.optimal);
       const int blank = static_cast<int>(std::find(pr.cells.begin(), pr.cells.end(), 0) - pr.cells.begin());
-      ASSERT_EQ(h.cell, p.step[blank][std::string("LURD").find(h.move)]) << p.name;
+      ASSERT_EQ(h.cell, p.step[blank][DirectionOf(h.move)]) << p.name;
       std::swap(pr.cells[blank], pr.cells[h.cell]);
       const Distance d = MovesToGo(pr, o);
       ASSERT_EQ(d.moves, togo - 1) << p.name;
@@ -194,7 +197,7 @@ TEST(OptimalFiveByFive, MovesToGoIsABoundAndTheHintSaysItIsNotOptimal) {
   ASSERT_EQ(far.outcome, Outcome::kSolved);
   EXPECT_FALSE(far.optimal);
   const int blank = static_cast<int>(std::find(cells.begin(), cells.end(), 0) - cells.begin());
-  EXPECT_EQ(far.cell, p.step[blank][std::string("LURD").find(far.move)]);
+  EXPECT_EQ(far.cell, p.step[blank][DirectionOf(far.move)]);
 
   // Near the goal the quick search is exact and the hint optimal.
   const Problem near = On(5, 5, 0, Scrambled(p, 6, 5u));

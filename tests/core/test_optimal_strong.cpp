@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "OptimalFixture.h"
+#include "Positions.h"
 #include "optimal/Databases.h"
 #include "optimal/Optimal.h"
 #include "optimal/Partition.h"
@@ -20,6 +21,8 @@
 
 namespace tilora::optimal {
 namespace {
+
+using test::MovesToGo;
 
 namespace fs = std::filesystem;
 

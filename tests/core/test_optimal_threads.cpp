@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "OptimalFixture.h"
+#include "Positions.h"
 #include "optimal/Optimal.h"
 #include "optimal/Puzzle.h"
 
@@ -122,15 +123,14 @@ TEST(OptimalThreads, ANodeBudgetEndsWithABoundOverEveryThread) {
   }
 }
 
-TEST(OptimalThreads, MovesToGoAndHintsSearchOnOneThread) {
+TEST(OptimalThreads, HintsSearchOnOneThread) {
   // Their node counts are one thread's, whatever the options say.
   Options one = On(1, "manhattan"), many = On(4, "manhattan");
   const Problem pr{4, 4, 0, PuzzleFor(4, 4, 0).goal};
   std::mt19937 rng(8u);
   const Problem far{4, 4, 0, RandomWalk(PuzzleFor(4, 4, 0), 34, rng)};
-  EXPECT_EQ(MovesToGo(far, one).nodes, MovesToGo(far, many).nodes);
   EXPECT_EQ(GetHint(far, one).nodes, GetHint(far, many).nodes);
-  EXPECT_EQ(MovesToGo(pr, many).outcome, Outcome::kAlreadySolved);
+  EXPECT_EQ(SolveOptimal(pr, many).outcome, Outcome::kAlreadySolved);
   EXPECT_THROW(SolveOptimal(far, On(-1)), std::invalid_argument);
 }
 

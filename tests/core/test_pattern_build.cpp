@@ -12,6 +12,7 @@
 
 #include "OptimalFixture.h"
 #include "PatternReference.h"
+#include "Positions.h"
 #include "optimal/Ida.h"
 #include "optimal/Partition.h"
 #include "optimal/PatternBuild.h"

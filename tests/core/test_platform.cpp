@@ -5,6 +5,8 @@
 #include <climits>
 #include <set>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "RecordingPlatform.h"
 #include "platform/Platform.h"
@@ -143,6 +145,38 @@ TEST(Platform, InstallingAndRemovingAHostRestoresThePreviousOne) {
     EXPECT_EQ(platform.messages[0], "hello");
   }
   EXPECT_EQ(&tilora::CurrentPlatform(), before);
+}
+
+// A platform that records without installing itself anywhere.
+class Recorder : public tilora::Platform {
+ public:
+  void ShowMessage(const std::string& text) override { messages.push_back(text); }
+  void ProcessMessages() override { ++pumps; }
+  std::vector<std::string> messages;
+  int pumps = 0;
+};
+
+TEST(Platform, AThreadPlatformIsTheCallingThreadsAlone) {
+  tilora::test::RecordingPlatform host;
+  Recorder worker, inner;
+  {
+    const tilora::ThreadPlatform own(&worker);
+    tilora::ShowMessage("mine");
+    {
+      const tilora::ThreadPlatform nested(&inner);
+      tilora::ProcessMessages();
+    }
+    tilora::ProcessMessages();
+    // Another thread meanwhile still has the host's.
+    std::thread other([] { tilora::ShowMessage("theirs"); });
+    other.join();
+  }
+  tilora::ShowMessage("after");
+  EXPECT_EQ(worker.messages, std::vector<std::string>{"mine"});
+  EXPECT_EQ(worker.pumps, 1);
+  EXPECT_EQ(inner.pumps, 1);
+  EXPECT_EQ(host.messages, (std::vector<std::string>{"theirs", "after"}));
+  EXPECT_EQ(host.pumps, 0);
 }
 
 }  // namespace

@@ -153,12 +153,10 @@ TEST(SearchBudget, ASearchThatFitsItsBudgetIsNeverStoppedEarly) {
     b.weight = 28;
     b.BeginFast();
     b.memorylimit = limit;
-    b.OnStats = [peak](SliderCore& s) {
-      if (!s.searching && peak) *peak = TSearch::Running()->PeakMemoryBytes();
-    };
-    const bool solved = b.Solve(test::Goal(b));
+    const TSearchResult r = b.Search(test::Goal(b), [](const TSearch&) {});
+    if (peak) *peak = r.peakbytes;
     test::ExpectIdle(b);
-    return std::make_pair(solved, b.stats.loops);
+    return std::make_pair(r.Solved(), b.stats.loops);
   };
   std::size_t peak = 0;
   const auto free = run(0, &peak);

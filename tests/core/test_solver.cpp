@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "RecordingPlatform.h"
+#include "SearchProbe.h"
 #include "SolverFixture.h"
 #include "platform/Platform.h"
 #include "solver/Node.h"
@@ -100,12 +101,14 @@ TEST(Solve, ReportsEvery1024ExpansionsBeforeTheNodeIsExpanded) {
   std::vector<int> opencounts, checkedcounts;
   s.b.OnStats = [&](SliderCore& b) {
     s.seen.push_back(b.stats);
+    if (!TSearch::Running()) return;  // the last report, after the solution was played
     opencounts.push_back(TSearch::Running()->OpenCount());
     checkedcounts.push_back(static_cast<int>(TSearch::Running()->ExpandedCount()));
   };
   ASSERT_TRUE(s.Run());
   ASSERT_GT(s.b.stats.loops, 2048) << "the case should take a few reports";
   ASSERT_EQ(s.seen.size(), static_cast<std::size_t>(s.b.stats.loops / 1024 + 1));
+  ASSERT_EQ(opencounts.size(), s.seen.size() - 1);
   for (std::size_t k = 0; k + 1 < s.seen.size(); ++k) {
     EXPECT_EQ(s.seen[k].loops, static_cast<std::int64_t>(1024 * (k + 1)));
     EXPECT_EQ(s.seen[k].activecount, opencounts[k]);  // taken out, successors not filed yet
@@ -126,29 +129,89 @@ TEST(Solve, NoReportBeforeThe1024thExpansion) {
   EXPECT_EQ(at.front(), 1024);
 }
 
-TEST(Solve, RootWithBlankTopLeftHasOnlyRightAndDown) {
-  Search s(3, 3, {0, 1, 3, 4, 2, 5, 7, 8, 6});
-  int pump = 0;
-  int openafter = -1;
-  s.platform.onpump = [&] {
-    if (++pump == 2) openafter = TSearch::Running()->OpenCount();
-  };
+// The search's result is its own: the path letters, the figures and how it ended. Played from
+// the start, the letters reach the goal; a search without reports plays nothing.
+TEST(Solve, TheResultCarriesThePathAndTheFigures) {
+  Search s(4, 4, kMedium);
+  const TSearchResult r = RunSearch(test::CaseOf(s.b), [](const TSearch&) {});
+  ASSERT_TRUE(r.Solved());
+  EXPECT_EQ(static_cast<int>(r.path.size()), r.figures.solutionlength);
+  EXPECT_GT(r.figures.loops, 0);
+  EXPECT_GT(r.peakbytes, 0u);
+  EXPECT_EQ(r.figures.starttext, SliderCore::CellsToText(s.b.cells));
+  TBoardRecs c = s.b.cells;
+  int blank = s.b.blankpos;
+  for (const char m : r.path) {
+    const int nb = Neighbour(blank, DirectionOf(m), 4, 4);
+    ASSERT_GE(nb, 0) << r.path;
+    std::swap(c[static_cast<std::size_t>(blank)], c[static_cast<std::size_t>(nb)]);
+    blank = nb;
+  }
+  EXPECT_EQ(c, s.b.target);
+  test::ExpectIdle(s.b);
+  // The board's own Solve finds the same path, and plays it.
   ASSERT_TRUE(s.Run());
-  EXPECT_EQ(openafter, 2);
+  EXPECT_EQ(s.b.cells, s.b.target);
+  EXPECT_EQ(static_cast<int>(s.b.solutionpath.size()), static_cast<int>(r.path.size()) + 1);
+  EXPECT_EQ(s.b.stats.loops, r.figures.loops);
+  EXPECT_EQ(s.b.stats.maxchecked, r.figures.maxchecked);
 }
 
-TEST(Solve, ReversalIsNeverGenerated) {
+// The search's nodes and tables are gone before the first move of the solution: while it plays
+// no search runs and no node is allocated, and the board is no longer searching.
+TEST(Solve, TheSolutionPlaysAfterTheSearchIsReleased) {
+  Search s(3, 3, kLong);
+  s.b.weight = 1;
+  int moves = 0;
+  bool released = true;
+  s.b.OnMove = [&](SliderCore& b) {
+    ++moves;
+    released = released && !b.searching && TSearch::Running() == nullptr && TSearch::LiveNodes() == 0;
+  };
+  ASSERT_TRUE(s.Run());
+  EXPECT_EQ(moves, s.b.stats.solutionlength);
+  EXPECT_TRUE(released);
+}
+
+TEST(Steps, RootWithBlankTopLeftHasOnlyRightAndDown) {
+  Search s(3, 3, {0, 1, 3, 4, 2, 5, 7, 8, 6});
+  const auto search = TSearch::Make(test::CaseOf(s.b));
+  ASSERT_TRUE(search->Step());
+  EXPECT_EQ(search->OpenCount(), 2);
+  EXPECT_EQ(search->ExpandedCount(), 1);
+  EXPECT_EQ(search->Figures().loops, 1);
+}
+
+TEST(Steps, ReversalIsNeverGenerated) {
   // After the root (blank in the centre) and its best successor are expanded, the root's
   // configuration must not be open again: the second expansion skipped the move back.
   Search s(3, 3, {4, 1, 3, 7, 0, 2, 8, 6, 5});
-  const TBoardRecs root = s.b.cells;
-  int pump = 0;
-  bool rootreopened = false;
-  s.platform.onpump = [&] {
-    if (++pump == 3) rootreopened = TSearch::Running()->OpenFval(root).has_value();
-  };
-  s.Run();
-  EXPECT_FALSE(rootreopened);
+  TPackedSearch<TKey64> search(test::CaseOf(s.b), {});
+  ASSERT_TRUE(search.Step());
+  ASSERT_TRUE(search.Step());
+  EXPECT_FALSE(TSearchProbe<TKey64>(search).OpenFval(s.b.cells).has_value());
+}
+
+// Stepping is the search Run takes: stepped to its end, a search gives Run's result.
+TEST(Steps, SteppedToTheEndASearchGivesRunsResult) {
+  Search s(3, 3, kLong);
+  s.b.weight = 1;
+  int reports = 0;
+  const auto search = TSearch::Make(test::CaseOf(s.b), [&](const TSearch&) { ++reports; });
+  EXPECT_EQ(search->Status(), TSearchStatus::kRunning);
+  std::int64_t steps = 0;
+  while (search->Step()) {
+    ++steps;
+    ASSERT_EQ(search->Figures().loops, steps);
+  }
+  EXPECT_FALSE(search->Step());
+  const TSearchResult stepped = search->Result();
+  const TSearchResult run = RunSearch(test::CaseOf(s.b), [](const TSearch&) {});
+  ASSERT_EQ(stepped.status, TSearchStatus::kSolved);
+  EXPECT_EQ(stepped.path, run.path);
+  EXPECT_EQ(stepped.figures.loops, run.figures.loops);
+  EXPECT_EQ(stepped.figures.maxchecked, run.figures.maxchecked);
+  EXPECT_EQ(reports, stepped.figures.loops / 1024 + 1);
 }
 
 // The open and closed set rules, driven step by step: the root of a 3X3 board with the blank in
@@ -156,13 +219,16 @@ TEST(Solve, ReversalIsNeverGenerated) {
 struct Steps {
   RecordingPlatform platform;
   SliderCore b{TemplatePanel{}, 3, 3};
-  std::unique_ptr<TSearch> s;
+  std::unique_ptr<TPackedSearch<TKey64>> search;
+  std::unique_ptr<TSearchProbe<TKey64>> s;
   TBoardRecs root, left;  // the root's configuration and that of its "L" successor
   std::int64_t rootpathcost = 0, leftfval = 0;  // the root's path cost; the f-value its "L" successor gets
   Steps() {
     b.target = test::Goal(b);
     test::SetCells(b, {1, 2, 3, 4, 0, 5, 7, 8, 6});
-    s = TSearch::Make(b);
+    search = std::make_unique<TPackedSearch<TKey64>>(test::CaseOf(b), TSearch::Progress{});
+    s = std::make_unique<TSearchProbe<TKey64>>(*search);
+    s->TakeRoot();
     TNodeArena arena(9);
     TmoveObj* r = test::RootOf(b, arena);
     TmoveObj* l = test::Step(b, arena, r, 'L');
@@ -179,7 +245,7 @@ TEST(Successors, EqualFvalOpenNodeStays) {
   t.s->AddOpen(t.left, t.leftfval);
   t.ExpandRoot();
   EXPECT_EQ(t.s->OpenFval(t.left), t.leftfval);
-  EXPECT_EQ(t.s->OpenCount(), 4);
+  EXPECT_EQ(t.search->OpenCount(), 4);
   EXPECT_EQ(TSearch::LiveNodes(), 5);  // the root, the open node and three new ones: the equal one was dropped
 }
 
@@ -189,7 +255,7 @@ TEST(Successors, SmallerFvalReplacesTheOpenNode) {
   t.ExpandRoot();
   EXPECT_EQ(t.s->OpenFval(t.left), t.leftfval);
   EXPECT_LT(t.leftfval, 1000);
-  EXPECT_EQ(t.s->OpenCount(), 4);
+  EXPECT_EQ(t.search->OpenCount(), 4);
   EXPECT_EQ(TSearch::LiveNodes(), 5);  // the replaced node was released
   EXPECT_TRUE(t.platform.messages.empty());
 }
@@ -198,11 +264,11 @@ TEST(Successors, ExpandedConfigurationIsReopenedAndLeavesTheClosedSetOnlyWhenStr
   for (const bool better : {false, true}) {
     Steps t;
     t.s->AddExpanded(t.left, better ? t.leftfval + 1 : t.leftfval);
-    ASSERT_EQ(t.s->ExpandedCount(), 1);
+    ASSERT_EQ(t.search->ExpandedCount(), 1);
     t.ExpandRoot();
-    EXPECT_EQ(t.s->ExpandedCount(), better ? 0 : 1) << better;
+    EXPECT_EQ(t.search->ExpandedCount(), better ? 0 : 1) << better;
     EXPECT_EQ(t.s->OpenFval(t.left), t.leftfval) << better;  // opened again either way
-    EXPECT_EQ(t.s->OpenCount(), 4) << better;
+    EXPECT_EQ(t.search->OpenCount(), 4) << better;
   }
 }
 
@@ -218,17 +284,17 @@ TEST(Successors, ClosedSetLookupFindsTheOldestEntry) {
   t.s->AddExpanded(t.left, t.leftfval + 20);
   t.ExpandRoot();  // the oldest (leftfval - 10) is better: nothing goes
   EXPECT_EQ(t.s->ExpandedFvals(t.left), (std::vector<std::int64_t>{t.leftfval - 10, t.leftfval + 20}));
-  EXPECT_EQ(t.s->ExpandedCount(), 2);
+  EXPECT_EQ(t.search->ExpandedCount(), 2);
 }
 
 TEST(Successors, ExpandTriesLUDRInOrderAndSkipsTheReversal) {
   Steps t;
   t.ExpandRoot();
-  EXPECT_EQ(t.s->OpenCount(), 4);
+  EXPECT_EQ(t.search->OpenCount(), 4);
   // From the left-middle cell after an "L": U and D (R would undo the L; no L from column 0).
   Steps u;
   u.s->Expand(u.left, 'L', 0);
-  EXPECT_EQ(u.s->OpenCount(), 2);
+  EXPECT_EQ(u.search->OpenCount(), 2);
   EXPECT_FALSE(u.s->OpenFval(u.root).has_value());
 }
 
@@ -303,6 +369,23 @@ TEST(Solve, RefusesABoardThatIsNotAPermutation) {
   EXPECT_EQ(TNodeArena::LiveNodes(), 0);
 }
 
+// The search takes every playable size of up to 25 cells, and refuses the others with an error
+// before it makes anything.
+TEST(Solve, TakesEveryBoardOfUpToTwentyFiveCells) {
+  for (int cols = 0; cols <= 11; ++cols)
+    for (int rows = 0; rows <= 11; ++rows)
+      EXPECT_EQ(SearchCovers(cols, rows), cols >= 2 && cols <= 10 && rows >= 2 && rows <= 10 && cols * rows <= 25)
+          << cols << "X" << rows;
+  for (const auto& [cols, rows] : {std::pair{6, 5}, {7, 5}, {10, 10}, {11, 2}}) {
+    TSearchCase c;
+    c.ncols = cols;
+    c.nrows = rows;
+    if (IsPlayableSize(cols, rows)) c.cells = c.target = MakeGoal(cols, rows, 0).cells;
+    EXPECT_THROW(TSearch::Make(c), std::invalid_argument) << cols << "X" << rows;
+    EXPECT_EQ(TSearch::LiveNodes(), 0);
+  }
+}
+
 TEST(Solve, SameCaseGivesTheSameFigures) {
   Search a(4, 4, kMedium), b(4, 4, kMedium);
   a.b.SetHeuristics(true, true, true);
@@ -314,9 +397,11 @@ TEST(Solve, SameCaseGivesTheSameFigures) {
   EXPECT_EQ(a.b.solutionpath, b.b.solutionpath);
 }
 
-// On every size and goal: a scrambled board is solved, and the played path ends at the goal.
+// On every size and goal: a scrambled board is solved, and the played path ends at the goal. The
+// window's six sizes, and boards of up to 25 cells with a row or a column longer than five.
 TEST(Solve, FoundPathReachesTheGoalOnEverySizeAndGoal) {
-  const int sizes[][2] = {{2, 2}, {3, 3}, {4, 4}, {5, 5}, {4, 2}, {4, 3}};
+  const int sizes[][2] = {{2, 2}, {3, 3}, {4, 4}, {5, 5}, {4, 2}, {4, 3}, {6, 4}, {4, 6}, {10, 2},
+                          {2, 10}, {8, 3}, {3, 8}, {7, 3}, {6, 2}, {2, 6}, {3, 4}};
   for (const auto& sz : sizes)
     for (int goal = 0; goal < 3; ++goal)
       for (const bool heur : {false, true}) {
@@ -326,10 +411,8 @@ TEST(Solve, FoundPathReachesTheGoalOnEverySizeAndGoal) {
           if (s.b.cells[i] == 0) s.b.blankpos = static_cast<std::uint8_t>(i);
         std::mt19937 rng(static_cast<unsigned>(sz[0] * 7 + sz[1] * 3 + goal));
         for (int k = 0; k < 40; ++k) {
-          const int bp = s.b.blankpos;
-          const int opts[4] = {bp - 1, bp + 1, bp - s.b.ncols, bp + s.b.ncols};
-          const int c = opts[rng() % 4];
-          if (s.b.IsAdjacent(c)) s.b.MoveTile(c);
+          const int c = Neighbour(s.b.blankpos, static_cast<int>(rng() % 4), s.b.ncols, s.b.nrows);
+          if (c >= 0) s.b.MoveTile(c);
         }
         s.b.SetHeuristics(heur, heur, heur);
         s.b.weight = 5;

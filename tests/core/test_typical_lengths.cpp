@@ -50,9 +50,8 @@ double MeanDistance(int ncols, int nrows, int targettype) {
     ++count;
     int e = 0;
     while (c[static_cast<std::size_t>(e)] != 0) ++e;
-    const int col = e % ncols, row = e / ncols;
-    for (const int to : {col > 0 ? e - 1 : -1, col < ncols - 1 ? e + 1 : -1, row > 0 ? e - ncols : -1,
-                         row < nrows - 1 ? e + ncols : -1}) {
+    for (int direction = 0; direction < 4; ++direction) {
+      const int to = tilora::Neighbour(e, direction, ncols, nrows);
       if (to < 0) continue;
       std::swap(c[static_cast<std::size_t>(e)], c[static_cast<std::size_t>(to)]);
       int& slot = dist[Rank(c)];

@@ -125,4 +125,31 @@ TEST(UndoHistory, KeepsOnlyTheNewestMovesUpToItsLimit) {
   EXPECT_EQ(h.NextRedo(), (CellMove{2, 3}));
 }
 
+// What a restart keeps: the steps read out and restored give the same undos and redos, in order;
+// more undo steps than the limit lose the oldest.
+TEST(UndoHistory, StepsReadOutAndRestoredUndoAndRedoAlike) {
+  UndoHistory h;
+  for (int i = 0; i < 6; ++i) h.Played({i, i + 1});
+  h.Undone();
+  h.Undone();
+  EXPECT_EQ(h.UndoMoves(), (std::vector<CellMove>{{0, 1}, {1, 2}, {2, 3}, {3, 4}}));
+  EXPECT_EQ(h.RedoMoves(), (std::vector<CellMove>{{5, 6}, {4, 5}}));
+  UndoHistory back;
+  back.Restore(h.UndoMoves(), h.RedoMoves());
+  while (h.CanUndo()) {
+    EXPECT_EQ(back.NextUndo(), h.NextUndo());
+    h.Undone();
+    back.Undone();
+  }
+  while (h.CanRedo()) {
+    EXPECT_EQ(back.NextRedo(), h.NextRedo());
+    h.Redone();
+    back.Redone();
+  }
+  EXPECT_FALSE(back.CanRedo());
+  UndoHistory small(2);
+  small.Restore({{0, 1}, {1, 2}, {2, 3}}, {});
+  EXPECT_EQ(small.UndoMoves(), (std::vector<CellMove>{{1, 2}, {2, 3}}));
+}
+
 }  // namespace

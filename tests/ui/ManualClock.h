@@ -11,7 +11,7 @@
 #include <map>
 #include <utility>
 
-#include "Timer.h"
+#include "ui/app/Timer.h"
 
 class ManualClock : public tilora::ui::Clock {
  public:

@@ -13,8 +13,8 @@
 #include <qpa/qplatformaccessibility.h>
 #include <qpa/qplatformintegration.h>
 
-#include "Comforts.h"
 #include "test_form_kit.h"
+#include "ui/features/Comforts.h"
 
 namespace {
 

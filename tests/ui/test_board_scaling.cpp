@@ -8,9 +8,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include "Comforts.h"
 #include "OffscreenScreens.h"
 #include "test_form_kit.h"
+#include "ui/features/Comforts.h"
 
 class BoardScalingTest : public QObject {
   Q_OBJECT

@@ -6,7 +6,7 @@
 #include <QWidget>
 #include <memory>
 
-#include "SliderBoard.h"
+#include "ui/widgets/SliderBoard.h"
 #include "UiTestPlatform.h"
 
 using tilora::clGreen;

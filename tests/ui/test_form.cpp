@@ -12,9 +12,9 @@
 #include <tuple>
 #include <map>
 
-#include "Comforts.h"
-#include "IntroText.h"
 #include "test_form_kit.h"
+#include "ui/features/Comforts.h"
+#include "ui/window/IntroText.h"
 
 using tilora::clGreen;
 using tilora::clRed;

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "Form1.h"
+#include "ui/window/Form1.h"
 #include "UiTestPlatform.h"
 
 class FormKit {

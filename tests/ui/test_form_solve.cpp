@@ -1,11 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Solve it with a search that runs: a solution played and its statistics block, weight 0,
-// what can be done during a search and Cancel, Replay one move per click, and closing the
-// window during a search, a replay and while a solution is being played.
+// what can be done during a search and Cancel, Cancel while a solution plays (Solve optimally's
+// too), Replay one move per click, and closing the window during a search, a replay and while a
+// solution is being played.
 #include <QApplication>
 #include <QTimer>
 
+#include "solver/Search.h"
 #include "test_form_kit.h"
+#include "ui/features/Comforts.h"
 
 namespace {
 
@@ -90,6 +93,23 @@ class FormSolveTest : public QObject {
     QCOMPARE(m[14], "Solution steps: " + played.steps);
   }
 
+  // The solution plays, animated, once the search's nodes and tables are gone: no search runs and
+  // no node is allocated while a tile slides.
+  void solutionPlaysAfterTheSearchIsReleased() {
+    int slides = 0, held = 0;
+    kit.platform->onpump = [&] {
+      const TSliderBoard* b = kit.Board();
+      if (!b || !b->sliding) return;
+      ++slides;
+      if (tilora::TSearch::Running() || tilora::TSearch::LiveNodes() != 0 || b->searching) ++held;
+    };
+    SolveScrambled3x3(20, QStringLiteral("10"));
+    kit.platform->onpump = nullptr;
+    QCOMPARE(kit.Board()->cells, kit.Board()->target);
+    QVERIFY(slides > 0);
+    QCOMPARE(held, 0);
+  }
+
   void weightZeroBecomesOne() {
     SolveScrambled3x3(6, QStringLiteral("0"));
     QCOMPARE(kit.Board()->weight, 1);
@@ -135,6 +155,65 @@ class FormSolveTest : public QObject {
     QVERIFY(kit.form->SolveBtn->isEnabled());
     QVERIFY(!QApplication::overrideCursor());
     QCOMPARE(kit.Memo().front(), std::string("Statistics:"));
+  }
+
+  // Cancel while the solution found plays, with either solver: the play stops at its next move,
+  // the board stays where it stopped, and Replay replays the whole solution from its start.
+  void cancelWhileTheSolutionPlays_data() {
+    QTest::addColumn<bool>("optimal");
+    QTest::newRow("Solve it") << false;
+    QTest::newRow("Solve optimally") << true;
+  }
+  void cancelWhileTheSolutionPlays() {
+    QFETCH(bool, optimal);
+    TForm1* f = kit.form.get();
+    const tilora::ui::OptimalPlay& opt = *f->comforts->optimal;
+    kit.Choose(f->SizeGrp, 1);
+    kit.Scramble(20);
+    QTRY_VERIFY(opt.Answered());
+    const tilora::TBoardRecs start = kit.Board()->cells;
+    bool cancelled = false;
+    kit.platform->onpump = [&] {
+      const TSliderBoard* b = kit.Board();
+      if (cancelled || !b->playing || !b->sliding || b->movecount != 3) return;
+      cancelled = true;
+      kit.Click(f->CancelBtn);
+    };
+    kit.Click(optimal ? opt.solvebutton : f->SolveBtn);
+    QTRY_VERIFY(!opt.Solving() && f->PendingCommands() == 0);
+    kit.platform->onpump = nullptr;
+    QVERIFY(cancelled);
+    TSliderBoard* b = kit.Board();
+    const std::size_t moves = b->solutionpath.size() - 1;
+    QVERIFY(moves > 3);
+    // Where the third move left it, with three moves counted.
+    QCOMPARE(b->cells, Play(start, b->solutionpath, 3).cells);
+    QVERIFY(kit.TilesOnCells());
+    QCOMPARE(b->movecount, 3);
+    QCOMPARE(f->MoveEdt->text(), QStringLiteral("3"));
+    // The path is the whole solution, from the start saved.
+    const Played whole = Play(start, b->solutionpath, moves);
+    QCOMPARE(whole.cells, b->target);
+    QCOMPARE(f->startcells, start);
+    QCOMPARE(b->stats.solutionsteps, whole.steps);
+    QVERIFY(kit.platform->messages.empty());
+    QVERIFY(f->CancelBtn->isHidden());
+    QVERIFY(!f->SolvedPanel->isHidden());
+    QVERIFY(f->BtnGroup->isEnabled());
+    QVERIFY(f->SolveBtn->isEnabled());
+    QVERIFY(!QApplication::overrideCursor());
+    const std::string last = kit.Memo().back();
+    if (optimal) QVERIFY2(QString::fromStdString(last).endsWith(QStringLiteral("; cancelled after 3 moves")), last.c_str());
+    else QCOMPARE(last, "Solution steps: " + whole.steps);
+    // Replay: back to the start, then the whole solution, one move per click.
+    for (std::size_t k = 1; k <= moves; ++k) {
+      kit.Click(f->ReplayBtn);
+      QTRY_COMPARE(f->PendingCommands(), 0);
+      QCOMPARE(b->cells, Play(start, b->solutionpath, k).cells);
+    }
+    QCOMPARE(b->cells, b->target);
+    QVERIFY(kit.TilesOnCells());
+    QCOMPARE(kit.platform->messages, std::vector<std::string>{"Replay complete"});
   }
 
   void replayStepByStep() {

@@ -5,10 +5,10 @@
 #include <QLabel>
 #include <QTest>
 
-#include "Comforts.h"
 #include "optimal/Optimal.h"
 #include "play/TypicalLengths.h"
 #include "test_form_kit.h"
+#include "ui/features/Comforts.h"
 
 using tilora::ui::MoveOrigin;
 
@@ -51,7 +51,7 @@ class GameTimerTest : public QObject {
     tilora::TBoardRecs cells = b->cells;
     int blank = b->blankpos;
     for (const char m : s.path) {
-      const int to = m == 'L' ? blank - 1 : m == 'R' ? blank + 1 : m == 'U' ? blank - b->ncols : blank + b->ncols;
+      const int to = tilora::Neighbour(blank, tilora::DirectionOf(m), b->ncols, b->nrows);
       tiles.push_back(cells[static_cast<std::size_t>(to)]);
       std::swap(cells[static_cast<std::size_t>(blank)], cells[static_cast<std::size_t>(to)]);
       blank = to;

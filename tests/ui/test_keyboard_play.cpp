@@ -4,8 +4,8 @@
 #include <QImage>
 #include <QTest>
 
-#include "Comforts.h"
 #include "test_form_kit.h"
+#include "ui/features/Comforts.h"
 
 using tilora::TBoardRecs;
 

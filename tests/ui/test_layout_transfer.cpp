@@ -8,10 +8,10 @@
 #include <QTest>
 #include <algorithm>
 
-#include "Comforts.h"
-#include "StartArguments.h"
 #include "play/Layouts.h"
 #include "test_form_kit.h"
+#include "ui/app/StartArguments.h"
+#include "ui/features/Comforts.h"
 
 using tilora::clGreen;
 using tilora::clRed;

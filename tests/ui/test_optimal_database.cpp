@@ -15,11 +15,11 @@
 
 #include <chrono>
 
-#include "Comforts.h"
-#include "OptimalPlay.h"
 #include "optimal/Databases.h"
 #include "optimal/Optimal.h"
 #include "test_form_kit.h"
+#include "ui/features/Comforts.h"
+#include "ui/optimal/OptimalPlay.h"
 
 class OptimalDatabaseTest : public QObject {
   Q_OBJECT

@@ -15,9 +15,9 @@
 #include <set>
 #include <thread>
 
-#include "Comforts.h"
-#include "OptimalPlay.h"
 #include "test_form_kit.h"
+#include "ui/features/Comforts.h"
+#include "ui/optimal/OptimalPlay.h"
 
 namespace {
 
@@ -26,7 +26,6 @@ using tilora::TBoardRecs;
 // Moves from the board's configuration to its goal, by a breadth-first search (positions near
 // the goal only).
 int Distance(const TSliderBoard& b) {
-  const int n = b.Cells();
   std::set<TBoardRecs> seen{b.cells};
   std::deque<std::pair<TBoardRecs, int>> queue{{b.cells, 0}};
   while (!queue.empty()) {
@@ -35,10 +34,8 @@ int Distance(const TSliderBoard& b) {
     if (cells == b.target) return depth;
     int blank = 0;
     while (cells[blank] != 0) ++blank;
-    const int col = blank % b.ncols, row = blank / b.ncols;
-    const int next[] = {col > 0 ? blank - 1 : -1, col < b.ncols - 1 ? blank + 1 : -1, row > 0 ? blank - b.ncols : -1,
-                        blank + b.ncols < n ? blank + b.ncols : -1};
-    for (const int c : next) {
+    for (int d = 0; d < 4; ++d) {
+      const int c = tilora::Neighbour(blank, d, b.ncols, b.nrows);
       if (c < 0) continue;
       TBoardRecs to = cells;
       std::swap(to[blank], to[c]);
@@ -471,18 +468,18 @@ class OptimalPlayTest : public QObject {
   }
 
   void anAnswerForAnEarlierBoardIsDropped() {
-    // Two moves from the 3X3 goal: a move, a hint asked for the position it leaves, then the
-    // last move to the goal before the answer for the hint's position is taken.
+    // Two moves from the 3X3 goal: a move off the shortest way, a hint asked for the position it
+    // leaves, then three moves to the goal before the answer for the hint's position is taken.
     TForm1* f = kit.form.get();
     kit.Choose(f->SizeGrp, 1);
     Take("(1,2,3,4,5,6,0,7,8)");
     QVERIFY(WaitAnswered());
-    QuickMove(7);
+    QuickMove(3);
     f->comforts->optimal->hintbutton->click();
     QVERIFY(!Opt().Answered());
     // The worker's answer is posted meanwhile; nothing takes it yet.
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
-    QuickMove(8);
+    for (const int cell : {6, 7, 8}) QuickMove(cell);
     TSliderBoard* b = kit.Board();
     QCOMPARE(b->cells, b->target);
     QCOMPARE(Line(), QStringLiteral("Moves to go: 0"));
@@ -491,7 +488,7 @@ class OptimalPlayTest : public QObject {
     // Neither the old answer's distance nor its hint: the board stays at its goal.
     QCOMPARE(Line(), QStringLiteral("Moves to go: 0"));
     QCOMPARE(b->cells, b->target);
-    QCOMPARE(b->movecount, 2);
+    QCOMPARE(b->movecount, 4);
     QCOMPARE(kit.platform->messages, std::vector<std::string>{"You did it!"});
     // And a far answer overtaken by a change of size never shows.
     Take(kFar4x4);

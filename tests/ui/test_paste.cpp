@@ -10,8 +10,8 @@
 #include <QMimeData>
 #include <QTimer>
 
-#include "PasteGuard.h"
 #include "test_form_kit.h"
+#include "ui/widgets/PasteGuard.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 // the messages it shows. Driven through the real controls.
 #include <QTest>
 
-#include "Comforts.h"
 #include "test_form_kit.h"
+#include "ui/features/Comforts.h"
 
 using tilora::ui::MoveOrigin;
 using tilora::ui::PlayEvents;

@@ -4,8 +4,8 @@
 // other when the board grows with the window.
 #include <QTest>
 
-#include "PlayTabPlaces.h"
 #include "test_form_kit.h"
+#include "ui/play/PlayTabPlaces.h"
 
 using tilora::ui::Followed;
 using tilora::ui::Follows;

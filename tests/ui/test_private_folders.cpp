@@ -8,9 +8,9 @@
 #include <QStandardPaths>
 #include <QTest>
 
-#include "ProgramSettings.h"
-#include "TestFolders.h"
 #include "optimal/DatabaseFile.h"
+#include "TestFolders.h"
+#include "ui/app/ProgramSettings.h"
 
 class PrivateFoldersTest : public QObject {
   Q_OBJECT

@@ -15,12 +15,12 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include "Comforts.h"
 #include "OffscreenScreens.h"
-#include "ProgramSettings.h"
-#include "SettingsFile.h"
-#include "WindowPlacement.h"
 #include "test_form_kit.h"
+#include "ui/app/ProgramSettings.h"
+#include "ui/app/SettingsFile.h"
+#include "ui/app/WindowPlacement.h"
+#include "ui/features/Comforts.h"
 
 using tilora::ui::ProgramSettings;
 

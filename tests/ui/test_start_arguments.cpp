@@ -3,9 +3,9 @@
 // names, and the window it builds.
 #include <QTest>
 
-#include "StartArguments.h"
 #include "play/Layouts.h"
 #include "test_form_kit.h"
+#include "ui/app/StartArguments.h"
 
 using tilora::ui::StartArguments;
 

@@ -28,10 +28,10 @@
 #include <memory>
 #include <sstream>
 
-#include "Comforts.h"
 #include "solver/Node.h"
 #include "solver/Search.h"
 #include "test_form_kit.h"
+#include "ui/features/Comforts.h"
 
 namespace {
 
@@ -87,8 +87,9 @@ class Storm {
 
   bool Open() {
     if (!kit_.Make(true, seed_ + static_cast<unsigned>(closes), true)) return false;
-    // Solve optimally on 5X5 within a budget that a delivery waits for in well under a second.
-    kit_.form->comforts->optimal->tuning.solvenodes = 3'000'000;
+    // Every answer within a budget that a delivery waits for in well under a second (with the
+    // small tables of the tests a hard 4X4 board would take minutes).
+    kit_.form->comforts->optimal->tuning.nodecap = 3'000'000;
     kit_.platform->onpump = [this] { OnPump(); };
     // What the window says it did goes into the log beside the events.
     tilora::ui::PlayEvents& e = kit_.form->events;

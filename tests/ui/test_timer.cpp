@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "ManualClock.h"
-#include "OptimalWorker.h"
-#include "Timer.h"
+#include "ui/app/Timer.h"
+#include "ui/optimal/OptimalWorker.h"
 
 using tilora::ui::Timer;
 

@@ -7,8 +7,8 @@
 #include <QTest>
 #include <functional>
 
-#include "Comforts.h"
 #include "test_form_kit.h"
+#include "ui/features/Comforts.h"
 
 using tilora::TBoardRecs;
 using tilora::ui::MoveOrigin;

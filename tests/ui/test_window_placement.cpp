@@ -5,7 +5,7 @@
 #include <QDataStream>
 #include <QTest>
 
-#include "WindowPlacement.h"
+#include "ui/app/WindowPlacement.h"
 
 using tilora::ui::KeptGeometry;
 using tilora::ui::Placement;

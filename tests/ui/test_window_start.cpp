@@ -22,13 +22,13 @@
 #include <cstdio>
 #include <string_view>
 
-#include "Comforts.h"
-#include "Form1.h"
 #include "OffscreenScreens.h"
-#include "PageArea.h"
-#include "Program.h"
-#include "SettingsFile.h"
 #include "platform/Platform.h"
+#include "test_form_kit.h"
+#include "ui/app/Program.h"
+#include "ui/app/SettingsFile.h"
+#include "ui/features/Comforts.h"
+#include "ui/widgets/PageArea.h"
 
 namespace {
 
@@ -87,7 +87,9 @@ int RunTilora(int argc, char** argv) {
   for (int i = 2; i < argc; ++i) args.push_back(argv[i]);
   args.push_back(nullptr);
   WritingPlatform platform;
-  return RunProgram(static_cast<int>(args.size()) - 1, args.data(), Report, &platform);
+  return RunProgram(
+      static_cast<int>(args.size()) - 1, args.data(),
+      [](tilora::ui::ProgramWindow& window) { Report(dynamic_cast<TForm1&>(window)); }, &platform);
 }
 
 // --- the test, in the parent process

@@ -76,6 +76,13 @@ void SliderCore::TileMouseUp(int t, TMouseButton button, int x, int y) {
   if (host && exchange) host->TilesExchanged();
 }
 
+void SliderCore::CancelDrag() {
+  if (!dragging) return;
+  const int f = (dragfrom >= 0 && dragfrom < Cells()) ? cells[dragfrom] : 0;
+  if (f != 0) PlaceTile(f, dragleft, dragtop);
+  dragging = false;
+}
+
 void SliderCore::ShowSetup() {
   if (host) {
     if (host->MemoLineCount() > 0) {

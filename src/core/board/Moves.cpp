@@ -1,4 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include <utility>
+
 #include "board/SliderCore.h"
 #include "platform/Platform.h"
 
@@ -13,18 +15,11 @@ bool SliderCore::IsAdjacent(int i) const {
 
 bool SliderCore::IsSolved() const { return movecount != 0 && cells == target; }
 
-void SliderCore::CancelDrag() {
-  if (!dragging) return;
-  // A move starting in the middle of a drag puts the dragged tile back first, so the slide
-  // never runs into a tile that hangs off its cell.
-  const int f = (dragfrom >= 0 && dragfrom < Cells()) ? cells[dragfrom] : 0;
-  if (f != 0) PlaceTile(f, dragleft, dragtop);
-  dragging = false;
-}
-
 bool SliderCore::MoveTile(int p) {
   // Only a tile next to the blank can slide into it; anything else would jump over tiles.
   if (p < 0 || p >= Cells() || cells[p] == 0 || sliding || !IsAdjacent(p)) return false;
+  // A move starting in the middle of a drag puts the dragged tile back first, so the slide
+  // never runs into a tile that hangs off its cell.
   CancelDrag();
   sliding = true;
   struct SlideEnd {
@@ -56,6 +51,15 @@ bool SliderCore::MoveTile(int p) {
   return true;
 }
 
+int SliderCore::MoveLine(int cell) {
+  int moved = 0;
+  for (const int c : LineMoves(cell)) {
+    if (!MoveTile(c)) break;
+    ++moved;
+  }
+  return moved;
+}
+
 void SliderCore::BeginFast() { fastmode = true; }
 
 void SliderCore::EndFast() {
@@ -64,34 +68,42 @@ void SliderCore::EndFast() {
 }
 
 void SliderCore::PlaySolution(std::string_view path) {
+  playing = true;
+  struct PlayEnd {
+    bool& flag;
+    ~PlayEnd() { flag = false; }
+  } end{playing};
   int pos = blankpos;
   solutionstart = cells;
   solutionpath.assign(path.size() + 1, 0);
   stats.solutionsteps.clear();
+  // Once the play is stopped, the rest of the solution is followed on a copy of the cells.
+  TBoardRecs rest;
   for (std::size_t k = 1; k <= path.size(); ++k) {
-    const char c = path[k - 1];
-    int next = pos;
-    bool valid = true;
-    switch (c) {
-      case 'D': next = pos + ncols; valid = rowof[pos] < nrows - 1; break;
-      case 'L': next = pos - 1; valid = colof[pos] > 0; break;
-      case 'R': next = pos + 1; valid = colof[pos] < ncols - 1; break;
-      case 'U': next = pos - ncols; valid = rowof[pos] > 0; break;
-      default: break;
-    }
+    // Any character but a move letter leaves the blank where it is.
+    const int direction = DirectionOf(path[k - 1]);
+    const int next = direction < 0 ? pos : Neighbour(pos, direction, ncols, nrows);
     // A letter that would take the blank off the board or out of its row ends the play here
     // (the board changed under the search); the path keeps the steps made so far.
-    if (!valid || stopplaying) {
+    if (next < 0) {
       solutionpath.resize(k);
       break;
     }
-    pos = next;
-    solutionpath[k] = pos;
-    if (cells[pos] != 0) {
-      stats.solutionsteps += std::to_string(cells[pos]);
-      stats.solutionsteps += ", ";
-      MoveTile(pos);
+    if (stopplaying && rest.empty()) rest = cells;
+    const TBoardRecs& at = rest.empty() ? cells : rest;
+    solutionpath[k] = next;
+    if (at[next] == 0) {
+      pos = next;
+      continue;
+    }
+    stats.solutionsteps += std::to_string(at[next]);
+    stats.solutionsteps += ", ";
+    if (rest.empty()) {
+      MoveTile(next);
       pos = blankpos;  // the move may have been refused; the blank is where the board says
+    } else {
+      std::swap(rest[pos], rest[next]);
+      pos = next;
     }
   }
   if (stats.solutionsteps.size() >= 2) stats.solutionsteps.resize(stats.solutionsteps.size() - 2);

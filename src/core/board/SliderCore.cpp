@@ -2,13 +2,14 @@
 #include "board/SliderCore.h"
 
 #include <stdexcept>
+#include <utility>
 
 namespace tilora {
 
 SliderCore::SliderCore(const TemplatePanel& tmpl, int cols, int rows) {
-  if (cols < 2 || cols > 5 || rows < 2 || rows > 5)
-    throw std::invalid_argument("board size " + std::to_string(cols) + "X" + std::to_string(rows) +
-                                " is outside 2X2 to 5X5");
+  if (!IsPlayableSize(cols, rows))
+    throw std::invalid_argument("board size " + BoardSizeName(cols, rows) + " is outside " +
+                                BoardSizeName(kMinSide, kMinSide) + " to " + BoardSizeName(kMaxSide, kMaxSide));
   ncols = cols;
   nrows = rows;
   const int n = ncols * nrows;
@@ -52,64 +53,15 @@ SliderCore::SliderCore(const TemplatePanel& tmpl, int cols, int rows) {
 SliderCore::~SliderCore() = default;
 
 void SliderCore::MakeTarget(std::uint8_t& blank, TBoardRecs& goal) {
-  const int n = ncols * nrows;
-  goal.assign(n, 0);
-  if (nrows < 3 && targettype == 2) targettype = 1;
-  switch (targettype) {
-    case 1:  // Zigzag: even rows left to right, odd rows right to left
-      for (int r = 0; r < nrows; ++r)
-        for (int c = 0; c < ncols; ++c)
-          goal[r * ncols + c] = static_cast<std::uint8_t>(r % 2 == 0 ? r * ncols + c + 1 : r * ncols + ncols - c);
-      blank = static_cast<std::uint8_t>(nrows % 2 == 0 ? n - ncols : n - 1);
-      break;
-    case 2: {  // Spiral: clockwise inwards from the top left corner
-      static constexpr int dr[4] = {0, 1, 0, -1};
-      static constexpr int dc[4] = {1, 0, -1, 0};
-      int r = 0, c = -1, dir = 0, k = 1;
-      int hlen = ncols, vlen = nrows - 1;
-      while (k <= n && (hlen > 0 || vlen > 0)) {
-        const int len = (dir % 2 == 0) ? hlen : vlen;
-        for (int s = 0; s < len && k <= n; ++s, ++k) {
-          r += dr[dir];
-          c += dc[dir];
-          if (k < n) goal[r * ncols + c] = static_cast<std::uint8_t>(k);
-          else blank = static_cast<std::uint8_t>(r * ncols + c);
-        }
-        if (dir % 2 == 0) --hlen;
-        else --vlen;
-        dir = (dir + 1) % 4;
-      }
-      break;
-    }
-    default:  // Standard (also for an unknown pattern code)
-      for (int i = 0; i < n - 1; ++i) goal[i] = static_cast<std::uint8_t>(i + 1);
-      blank = static_cast<std::uint8_t>(n - 1);
-      break;
-  }
-  goal[blank] = 0;
+  TGoal g = MakeGoal(ncols, nrows, targettype);
+  targettype = g.targettype;
+  blank = static_cast<std::uint8_t>(g.blank);
+  goal = std::move(g.cells);
   targetparity = GetParity(goal);
-  goalcell.assign(n, 0);
-  for (int i = 0; i < n; ++i) {
-    if (goal[i] != 0) goalcell[goal[i]] = static_cast<std::uint8_t>(i);
-    else goalcell[0] = 255;
-  }
+  goalcell = GoalCells(goal);
 }
 
-int SliderCore::GetParity(const TBoardRecs& c) const { return ParityOf(c, ncols); }
-
-int SliderCore::ParityOf(const TBoardRecs& c, int ncols) {
-  int sum = 0;
-  const int n = static_cast<int>(c.size());
-  for (int i = 0; i < n; ++i) {
-    if (c[i] == 0) {
-      if (ncols % 2 == 0) sum += i / ncols + 1;
-      continue;
-    }
-    for (int j = 0; j < i; ++j)
-      if (c[j] > c[i]) ++sum;
-  }
-  return sum % 2;
-}
+int SliderCore::GetParity(const TBoardRecs& c) const { return Parity(c, ncols); }
 
 void SliderCore::ResetToTarget() {
   replaystep = 0;

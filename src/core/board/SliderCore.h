@@ -12,14 +12,14 @@
 #include <string_view>
 #include <vector>
 
-namespace tilora {
+#include "board/Rules.h"
 
-// One byte per cell: the tile number, 0 for the blank. goalcell uses the same type indexed by
-// tile number, holding cells.
-using TBoardRecs = std::vector<std::uint8_t>;
+namespace tilora {
 
 struct TmoveObj;
 class SliderCore;
+class TSearch;
+struct TSearchResult;
 
 // Figures of the last search.
 struct TStatsrec {
@@ -40,6 +40,10 @@ struct TStatsrec {
 
 // A notification event: raised with the board as sender, only when set.
 using TNotifyEvent = std::function<void(SliderCore& sender)>;
+// A search's progress report (solver/Search.h).
+using TSearchProgress = std::function<void(const TSearch& search)>;
+// Drives a search in place of its Run(), for a caller that watches it (solver/Search.h).
+using TSearchDriver = std::function<void(TSearch& search)>;
 // Raised after a move: tile slid from fromcell into tocell, the blank's old cell.
 using TMovedEvent = std::function<void(SliderCore& sender, int tile, int fromcell, int tocell)>;
 
@@ -73,7 +77,7 @@ struct TemplatePanel {
 
 class SliderCore {
  public:
-  // ncols and nrows must each be 2 to 5 (std::invalid_argument otherwise).
+  // ncols and nrows must each be kMinSide to kMaxSide, 2 to 10 (std::invalid_argument otherwise).
   SliderCore(const TemplatePanel& tmpl, int ncols, int nrows);
   SliderCore(const SliderCore&) = delete;
   SliderCore& operator=(const SliderCore&) = delete;
@@ -82,8 +86,6 @@ class SliderCore {
   // --- goals and parity
   void MakeTarget(std::uint8_t& blank, TBoardRecs& goal);
   int GetParity(const TBoardRecs& c) const;
-  // The same parity for a board of ncols columns, without a board.
-  static int ParityOf(const TBoardRecs& c, int ncols);
   void ResetToTarget();
   static std::string CellsToText(const TBoardRecs& c);
 
@@ -94,8 +96,16 @@ class SliderCore {
   // moved. A cell holding the blank, a cell not next to the blank, a cell off the board, or a
   // call while another tile is still sliding changes and counts nothing.
   bool MoveTile(int cell);
+  // The cells a click on `cell` slides in turn when whole lines move (LineMoveCells): empty
+  // unless `cell` is in the blank's row or column.
+  std::vector<int> LineMoves(int cell) const { return LineMoveCells(cell, blankpos, ncols, nrows); }
+  // Makes those moves one after the other, each an ordinary MoveTile (counted, raising OnMove and
+  // OnMoved); stops at the first one refused. The number of tiles moved.
+  int MoveLine(int cell);
   void BeginFast();
   void EndFast();
+  // Plays a path of move letters from the board as it is: solutionstart, solutionpath and
+  // stats.solutionsteps describe it whole, also when stopplaying ends the play early.
   void PlaySolution(std::string_view path);
 
   // --- tile events (the widget forwards its tiles' events here)
@@ -106,10 +116,26 @@ class SliderCore {
   // What a setup exchange shows of the new configuration: the "Start: " line in the window's
   // memo (replacing the statistics block) and the colour of its parity.
   void ShowSetup();
+  // Ends a drag that was never dropped: the dragged tile goes back to where the drag began and
+  // nothing is exchanged. Does nothing when no drag is under way.
+  void CancelDrag();
 
   // --- the search
   void SetHeuristics(bool linear, bool lastmoves, bool corner);
+  // The figures of a node in its plain form (solver/Node.h), as the search computes them for its
+  // own nodes through TEvaluator: dist, fval and pathcost.
   void Evaluate(TmoveObj& node, int tocell, int fromcell) const;
+  // The search of the board's configuration toward goal, with the board's weight, switches,
+  // budget, pump interval and Tag, without playing what it finds: target := goal, searching
+  // while it runs, the figures in stats (at the start, at each report and at the end, also when
+  // an error ends it). progress, when set, runs at each report and at the goal, after stats has
+  // the figures. The search's nodes and tables are released before it returns. The goal must be
+  // the one MakeTarget builds (goalcell follows from it); std::invalid_argument for a goal or a
+  // configuration that is not a permutation of the board's tiles. drive, when set, is handed the
+  // search before it runs (to step it, say); what it leaves of the search then runs to its end.
+  TSearchResult Search(const TBoardRecs& goal, const TSearchProgress& progress = {}, const TSearchDriver& drive = {});
+  // Search, reporting through OnStats; when it finds a solution and OnStats is set, plays it
+  // (PlaySolution) and raises OnStats once more. True when a solution was found.
   bool Solve(const TBoardRecs& goal);
 
   // --- tile positions: where each tile widget stands, in board pixels
@@ -172,10 +198,15 @@ class SliderCore {
   std::vector<std::int32_t> tileleft, tiletop;
   // A tile is sliding inside MoveTile; tile clicks and drags are ignored meanwhile.
   bool sliding = false;
-  // Set by the window when it closes: PlaySolution stops before its next move.
+  // Set by the window to stop a solution being played (Cancel, the window closing): PlaySolution
+  // makes no further move, and still records the whole solution.
   bool stopplaying = false;
+  // PlaySolution is under way.
+  bool playing = false;
   // Bytes the search may use for its nodes and tables; 0 = half the physical memory.
   std::size_t memorylimit = 0;
+  // Expansions the search may make (TSearchCase::maxexpansions); 0 = no budget.
+  std::int64_t maxexpansions = 0;
   // Least milliseconds between two passes of the message pump inside the search (checked every
   // 1024 iterations; the first iteration always pumps); 0 pumps at every iteration.
   std::int32_t pumpinterval = 10;
@@ -190,9 +221,6 @@ class SliderCore {
   virtual void ColourChanged() {}
   virtual void SizeChanged() {}  // tilesize, boardwidth and boardheight changed
   virtual void BringToFront(int /*tile*/) {}
-
- private:
-  void CancelDrag();
 };
 
 }  // namespace tilora

@@ -3,6 +3,10 @@
 // deletion marks and additive growth. Each slot keeps its state byte, its object and its key
 // (at most kMaxKeyCapacity bytes) side by side in one array, so storing a key allocates nothing
 // and a probe usually costs a single cache miss.
+//
+// The table is kept in its own right, with its rules, its tests and its benchmark. The program
+// itself does not use it: the weighted search files its configurations in a table of its own
+// (solver/StateTable.h).
 #pragma once
 
 #include <cstddef>
@@ -95,7 +99,7 @@ class THashStr {
   // Bytes held by the slot array and the scratch kept for the next growth.
   std::size_t MemoryBytes() const;
 
-  // Public figures, read by the search and by tests.
+  // Public figures, read by the tests and the benchmark.
   int tablesize = 0;
   int initsize = 0;
   float maxload = 0.5f;

@@ -75,7 +75,7 @@ std::string ExactTable::Path(const TBoardRecs& start) const {
       if (c < 0) continue;
       std::swap(cells[blank], cells[c]);
       if (Distance(cells) == d - 1) {
-        path += kMoveLetter[m];
+        path += kMoveLetters[m];
         blank = c;
         --d;
         break;

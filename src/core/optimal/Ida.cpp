@@ -23,7 +23,7 @@ namespace {
 constexpr int kMaxDepth = 1000;
 // The "move" before the first: no move is its reverse.
 constexpr int kNoMove = 4;
-constexpr int kReverse[5] = {kRight, kDown, kLeft, kUp, -1};
+constexpr int kReverse[5] = {OppositeOf(kLeft), OppositeOf(kUp), OppositeOf(kRight), OppositeOf(kDown), -1};
 constexpr int kUnsolved = INT_MAX;
 
 // What the threads of one search share: its node count, why it ended, and in a bound's search
@@ -390,7 +390,7 @@ class Engine {
         next_ = std::min(next_, f);
         continue;
       }
-      path_[g] = kMoveLetter[m];
+      path_[g] = kMoveLetters[m];
       if (h == 0) {
         length_ = g + 1;
         return true;

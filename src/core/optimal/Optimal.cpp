@@ -204,11 +204,6 @@ std::string Solution::Summary() const {
          (nodes == 1 ? " node, " : " nodes, ") + secs + " s";
 }
 
-std::string Distance::Text() const {
-  if (outcome == Outcome::kParity || outcome == Outcome::kStopped) return "";
-  return exact ? std::to_string(moves) : "at least " + std::to_string(moves);
-}
-
 Solution SolveOptimal(const Problem& problem, const Options& o) {
   Solution s;
   const Start st = Begin(problem, o);
@@ -237,33 +232,6 @@ Solution SolveOptimal(const Problem& problem, const Options& o) {
   }
   s.seconds = Since(t0);
   return s;
-}
-
-Distance MovesToGo(const Problem& problem, const Options& o) {
-  Distance d;
-  const Start st = Begin(problem, o);
-  const Puzzle& p = *st.p;
-  const Heuristic& h = st.h;
-  if (st.end) {
-    d.outcome = *st.end;
-    d.exact = d.outcome == Outcome::kAlreadySolved;
-    return d;
-  }
-  const auto t0 = Clock::now();
-  if (h.exact) {
-    d.outcome = Outcome::kSolved;
-    d.moves = h.exact->Distance(problem.cells);
-    d.exact = true;
-  } else {
-    const std::uint64_t budget = o.maxnodes ? o.maxnodes : p.n == 25 ? kQuickNodes : 0;
-    const IdaResult r = RunIda(*h.db, problem.cells, Limits(o, h.report.database, budget, 1));
-    d.outcome = FromIda(r.end);
-    d.nodes = r.nodes;
-    d.exact = r.end == IdaResult::End::kFound;
-    d.moves = d.exact ? static_cast<int>(r.path.size()) : r.bound;
-  }
-  d.seconds = Since(t0);
-  return d;
 }
 
 Hint GetHint(const Problem& problem, const Options& o) {
@@ -317,15 +285,15 @@ Hint GetHint(const Problem& problem, const Options& o) {
         std::swap(next[blank], next[c]);
         if (best < 0 || value < best) {
           best = value;
-          path = std::string(1, kMoveLetter[m]);
+          path = std::string(1, kMoveLetters[m]);
         }
       }
     }
   }
   if (!path.empty()) {
     hint.move = path[0];
-    const int m = static_cast<int>(std::find(std::begin(kMoveLetter), std::end(kMoveLetter), path[0]) - kMoveLetter);
-    hint.cell = p.step[blank][m];
+    const int m = DirectionOf(path[0]);
+    hint.cell = m < 0 ? -1 : p.step[blank][m];
   }
   hint.seconds = Since(t0);
   return hint;

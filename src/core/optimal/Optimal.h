@@ -1,15 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Optimal solving for every board size and goal pattern: an optimal solution, the exact number
-// of moves to go, and a hint (the first move of an optimal solution).
+// Optimal solving for every board size and goal pattern: an optimal solution (whose length is the
+// window's moves to go) and a hint (the first move of an optimal solution).
 //
 // How it works. Boards of up to 9 cells (2X2, 4X2, 3X3) use an exact table of every
 // configuration's distance, built in memory in milliseconds. The others run IDA* over an
 // additive pattern database made for the board's goal, the larger of its value and its values
 // for the goal's symmetric views. A database is built on first use, on all cores, and cached in
 // the user's cache folder (DefaultCacheDir) for later runs; PrepareDatabase builds it ahead.
-// 5X5 is the exception where an exact answer can take hours: there MovesToGo gives a lower
-// bound unless its search ends within its node budget, and GetHint falls back to a bounded
-// search that is not optimal; SolveOptimal runs for as long as its budgets allow.
+// 5X5 is the exception where an exact answer can take hours: there the window gives SolveOptimal
+// a node budget (kQuickNodes) and shows the bound it reached unless the search ends within it,
+// and GetHint falls back to a bounded search that is not optimal; SolveOptimal runs for as long
+// as its budgets allow.
 //
 // Strong databases. 4X4, 5X5 and 4X3 also have a much larger, stronger database (StrongTable)
 // that is built only when asked for (PrepareDatabase with Options::strong) and then used by
@@ -22,7 +23,7 @@
 // 275 MiB, 5X5's 6-6-6-6 243 MiB, each about 45 s on 15 cores (10 core-minutes) and 1.3 GB while
 // it is built, about a quarter of a second to load. An answer takes microseconds on 2X2, 4X2 and 3X3, at
 // most a few milliseconds on 4X3, mostly milliseconds on 4X4 (up to about 2 s on the hardest),
-// and about 0.15 s for MovesToGo on 5X5.
+// and about 0.15 s for a 5X5 search within kQuickNodes.
 //
 // Threads. Every function may be called from any thread, several at once; each call works on
 // its own copy of the problem. SolveOptimal's search runs on Options::threads threads (kept
@@ -48,8 +49,8 @@
 //   o.note = [&](const std::string& line) { /* post the line for the memo */ };
 //   const optimal::Problem pr{board.ncols, board.nrows, board.targettype, board.cells};
 //   const optimal::Solution s = optimal::SolveOptimal(pr, o);  // s.path for PlaySolution,
-//                                                              // s.Summary() for the memo
-//   const optimal::Distance d = optimal::MovesToGo(pr, o);     // "Moves to go: " + d.Text()
+//                                                              // s.Summary() for the memo,
+//                                                              // its length for the moves to go
 //   const optimal::Hint h = optimal::GetHint(pr, o);           // board.MoveTile(h.cell)
 //
 // Errors: a size other than the six, a goal code other than 0 to 2, or cells that are not a
@@ -65,7 +66,7 @@
 #include <optional>
 #include <string>
 
-#include "board/SliderCore.h"
+#include "board/Rules.h"
 
 namespace tilora::optimal {
 
@@ -85,8 +86,7 @@ struct Progress {
 
 struct Options {
   const std::atomic<bool>* stop = nullptr;  // set it from any thread to stop the call
-  // Nodes the search may expand; 0: no limit, except that MovesToGo and GetHint on 5X5 then
-  // use kQuickNodes.
+  // Nodes the search may expand; 0: no limit, except that GetHint on 5X5 then uses kQuickNodes.
   std::uint64_t maxnodes = 0;
   // Bytes the databases may take; the strongest database of the board that fits is used
   // (smaller ones make the search slower, never the answer worse). 0: the default database.
@@ -113,11 +113,12 @@ struct Options {
   std::function<void(const std::string& line)> note;
 };
 
-// Nodes MovesToGo and GetHint spend on 5X5 when Options::maxnodes is 0 (about half a second).
+// Nodes GetHint spends on 5X5 when Options::maxnodes is 0, and the window's budget for the moves
+// to go there (about half a second).
 inline constexpr std::uint64_t kQuickNodes = 2'000'000;
 
 enum class Outcome {
-  kSolved,         // an answer (for MovesToGo possibly a lower bound, see Distance::exact)
+  kSolved,         // an answer
   kAlreadySolved,  // the board is at its goal
   kParity,         // the board's parity differs from the goal's: no solution
   kBudget,         // the node budget ran out first
@@ -142,17 +143,6 @@ struct Solution {
   std::string Summary() const;
 };
 Solution SolveOptimal(const Problem& problem, const Options& options = {});
-
-struct Distance {
-  Outcome outcome = Outcome::kStopped;
-  int moves = 0;       // the moves to the goal, or when !exact a lower bound of them
-  bool exact = false;  // false: shown as "at least N" (a budget ran out, as it does on 5X5)
-  std::uint64_t nodes = 0;
-  double seconds = 0;
-  // "52", "at least 60"; "" for kParity and kStopped.
-  std::string Text() const;
-};
-Distance MovesToGo(const Problem& problem, const Options& options = {});
 
 struct Hint {
   Outcome outcome = Outcome::kStopped;

@@ -5,8 +5,7 @@
 #include <memory>
 #include <mutex>
 #include <stdexcept>
-
-#include "solver/SolveCase.h"
+#include <utility>
 
 namespace tilora::optimal {
 
@@ -17,26 +16,15 @@ Puzzle Make(int ncols, int nrows, int targettype) {
   p.ncols = ncols;
   p.nrows = nrows;
   p.n = ncols * nrows;
-  {
-    // The board's own MakeTarget builds the goal, so the search aims at what the window shows.
-    SliderCore board(TemplatePanel{}, ncols, nrows);
-    board.targettype = targettype;
-    std::uint8_t blank = 0;
-    board.MakeTarget(blank, p.goal);
-    p.targettype = board.targettype;
-    p.goalcell = board.goalcell;
-    p.goalblank = blank;
-    p.parity = board.targetparity;
-  }
+  // The rules build the goal the window's board builds, so the search aims at what it shows.
+  TGoal goal = MakeGoal(ncols, nrows, targettype);
+  p.targettype = goal.targettype;
+  p.goalblank = goal.blank;
+  p.goal = std::move(goal.cells);
+  p.goalcell = GoalCells(p.goal);
+  p.parity = Parity(p.goal, ncols);
   p.name = std::to_string(ncols) + "X" + std::to_string(nrows) + " " + GoalName(p.targettype);
-
-  for (int c = 0; c < p.n; ++c) {
-    const int r = c / ncols, col = c % ncols;
-    p.step[c][kLeft] = static_cast<std::int8_t>(col > 0 ? c - 1 : -1);
-    p.step[c][kUp] = static_cast<std::int8_t>(r > 0 ? c - ncols : -1);
-    p.step[c][kRight] = static_cast<std::int8_t>(col < ncols - 1 ? c + 1 : -1);
-    p.step[c][kDown] = static_cast<std::int8_t>(r < nrows - 1 ? c + ncols : -1);
-  }
+  p.step = StepTable(ncols, nrows);
 
   // The grid's maps: transpose (square boards only), then either flip. Kept when they leave the
   // goal's blank where it is; the tile relabelling follows from the goal.
@@ -61,11 +49,7 @@ Puzzle Make(int ncols, int nrows, int targettype) {
 
 }  // namespace
 
-bool IsBoardSize(int ncols, int nrows) {
-  for (const TBoardSize& s : kBoardSizes)
-    if (s.cols == ncols && s.rows == nrows) return true;
-  return false;
-}
+bool IsBoardSize(int ncols, int nrows) { return BoardSizeOf(ncols, nrows) != nullptr; }
 
 const char* GoalName(int targettype) {
   switch (targettype) {
@@ -101,37 +85,12 @@ void CheckCells(const Puzzle& p, const TBoardRecs& cells) {
   }
 }
 
-int ParityOf(const Puzzle& p, const TBoardRecs& cells) { return SliderCore::ParityOf(cells, p.ncols); }
+int ParityOf(const Puzzle& p, const TBoardRecs& cells) { return Parity(cells, p.ncols); }
 
 int BlankOf(const TBoardRecs& cells) {
   int b = 0;
   while (cells[b] != 0) ++b;
   return b;
-}
-
-TBoardRecs RandomWalk(const Puzzle& p, int moves, std::mt19937& rng) {
-  TBoardRecs cells = p.goal;
-  int blank = p.goalblank, prev = -1;
-  for (int k = 0; k < moves;) {
-    const int m = static_cast<int>(rng() % 4), c = p.step[blank][m];
-    if (c < 0 || (prev >= 0 && m == kOpposite[prev])) continue;
-    std::swap(cells[blank], cells[c]);
-    blank = c;
-    prev = m;
-    ++k;
-  }
-  return cells;
-}
-
-TBoardRecs RandomSolvable(const Puzzle& p, std::mt19937& rng) {
-  TBoardRecs cells = p.goal;
-  std::shuffle(cells.begin(), cells.end(), rng);
-  if (ParityOf(p, cells) != p.parity) {
-    // Exchanging two tiles changes the parity; half of all orders reach the goal.
-    const int a = cells[0] == 0 ? 2 : 0, b = cells[1] == 0 ? 2 : 1;
-    std::swap(cells[a], cells[b]);
-  }
-  return cells;
 }
 
 }  // namespace tilora::optimal

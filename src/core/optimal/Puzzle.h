@@ -1,24 +1,20 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The board an optimal search works on: its size, its goal exactly as the board builds it, the
+// The board an optimal search works on: its size, its goal as the rules build it, the
 // cells the blank can step to, and the grid symmetries that keep the goal's blank cell in place.
 #pragma once
 
 #include <array>
 #include <cstdint>
-#include <random>
 #include <string>
 #include <vector>
 
-#include "board/SliderCore.h"
+#include "board/Rules.h"
 
 namespace tilora::optimal {
 
-inline constexpr int kMaxCells = 25;
+inline constexpr int kMaxCells = kMaxBoardCells;
 
-// Moves in the program's order, named by the direction the blank travels.
-enum Move : int { kLeft = 0, kUp = 1, kRight = 2, kDown = 3 };
-inline constexpr char kMoveLetter[4] = {'L', 'U', 'R', 'D'};
-inline constexpr int kOpposite[4] = {kRight, kDown, kLeft, kUp};
+// Moves are the rules' directions and letters (kLeft, kUp, kRight, kDown; kMoveLetters).
 
 // A map of the grid onto itself that keeps the goal's blank cell where it is. A configuration
 // mapped by it (tile t in cell c becomes tile tile[t] in cell cell[c]) is exactly as far from
@@ -30,13 +26,13 @@ struct Symmetry {
 
 struct Puzzle {
   int ncols = 0, nrows = 0, n = 0;
-  int targettype = 0;  // as the board builds it: a Spiral on two rows is a Zigzag
+  int targettype = 0;  // as the rules build it: a Spiral on two rows is a Zigzag
   TBoardRecs goal;     // tile per cell, 0 for the blank
   TBoardRecs goalcell; // cell per tile; entry 0 (the blank) is 255
   int goalblank = 0;
   int parity = 0;
   // step[c][m]: the cell the blank reaches from cell c by move m, -1 when it would leave the board.
-  std::array<std::array<std::int8_t, 4>, kMaxCells> step{};
+  TStepTable step{};
   std::vector<Symmetry> symmetries;  // the identity left out
   std::string name;                  // "4X4 standard"
 };
@@ -56,10 +52,5 @@ void CheckCells(const Puzzle& p, const TBoardRecs& cells);
 int ParityOf(const Puzzle& p, const TBoardRecs& cells);
 // The cell that holds the blank (cells holds a 0).
 int BlankOf(const TBoardRecs& cells);
-
-// Configurations for tests and benchmarks: the goal after `moves` random moves, none undoing the
-// one before; and one drawn uniformly from all that reach the goal.
-TBoardRecs RandomWalk(const Puzzle& p, int moves, std::mt19937& rng);
-TBoardRecs RandomSolvable(const Puzzle& p, std::mt19937& rng);
 
 }  // namespace tilora::optimal

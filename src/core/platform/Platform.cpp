@@ -21,6 +21,7 @@ class ConsolePlatform final : public Platform {
 
 ConsolePlatform console;
 Platform* current = &console;
+thread_local Platform* t_own = nullptr;
 
 }  // namespace
 
@@ -30,7 +31,10 @@ Platform* SetPlatform(Platform* p) {
   return old;
 }
 
-Platform& CurrentPlatform() { return *current; }
+Platform& CurrentPlatform() { return t_own ? *t_own : *current; }
+
+ThreadPlatform::ThreadPlatform(Platform* p) : previous_(t_own) { t_own = p; }
+ThreadPlatform::~ThreadPlatform() { t_own = previous_; }
 
 double Platform::Now() {
   using namespace std::chrono;

@@ -53,7 +53,23 @@ class Platform {
 
 // Installs the host's implementation and returns the previous one (never null).
 Platform* SetPlatform(Platform* p);
+// The platform of the calling thread: its own when a ThreadPlatform is in force on it, else the
+// host's.
 Platform& CurrentPlatform();
+
+// While it lives, the calling thread has a platform of its own: a worker thread whose searches
+// must neither pump the window's events nor show its message boxes installs one. Other threads
+// keep the host's. Scopes nest; each ends on the thread that made it.
+class ThreadPlatform {
+ public:
+  explicit ThreadPlatform(Platform* p);
+  ~ThreadPlatform();
+  ThreadPlatform(const ThreadPlatform&) = delete;
+  ThreadPlatform& operator=(const ThreadPlatform&) = delete;
+
+ private:
+  Platform* previous_;
+};
 
 // Shorthands for the current platform.
 inline void ShowMessage(const std::string& text) { CurrentPlatform().ShowMessage(text); }

@@ -28,6 +28,22 @@ std::size_t CurrentRss() {
   return resident * static_cast<std::size_t>(page);
 }
 
+namespace {
+thread_local std::size_t t_peak = 0;
+}  // namespace
+
+void ResetThreadPeak() {
+  t_peak = 0;
+  SampleThreadPeak();
+}
+
+void SampleThreadPeak() {
+  const std::size_t rss = CurrentRss();
+  if (rss > t_peak) t_peak = rss;
+}
+
+std::size_t ThreadPeak() { return t_peak; }
+
 void ResetPeakRss() {
   std::ofstream clear("/proc/self/clear_refs");
   if (clear) clear << "5";

@@ -15,4 +15,11 @@ void ResetPeakRss();
 // Resident memory of the process now, in bytes (0 when it cannot be read).
 std::size_t CurrentRss();
 
+// The largest resident size of the process seen on this thread since the last reset: sampled
+// whenever SampleThreadPeak is called (a run samples at its pump passes and at its end), without
+// touching the process's own peak counter, so runs on several threads each keep their own.
+void ResetThreadPeak();
+void SampleThreadPeak();
+std::size_t ThreadPeak();
+
 }  // namespace tilora

@@ -31,6 +31,12 @@ void UndoHistory::Redone() {
   redo_.pop_back();
 }
 
+void UndoHistory::Restore(const std::vector<CellMove>& undo, const std::vector<CellMove>& redo) {
+  const std::size_t skip = undo.size() > limit_ ? undo.size() - limit_ : 0;
+  undo_.assign(undo.begin() + static_cast<std::ptrdiff_t>(skip), undo.end());
+  redo_ = redo;
+}
+
 void UndoHistory::Clear() {
   undo_.clear();
   redo_.clear();

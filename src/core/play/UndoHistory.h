@@ -33,6 +33,14 @@ class UndoHistory {
   void Redone();
   void Clear();
 
+  // The moves as they stand, for keeping them over a restart: the undo steps oldest first, the
+  // redo steps with the next redo last.
+  std::vector<CellMove> UndoMoves() const { return {undo_.begin(), undo_.end()}; }
+  const std::vector<CellMove>& RedoMoves() const { return redo_; }
+  // Takes such moves back (the oldest undo steps beyond the limit are forgotten).
+  void Restore(const std::vector<CellMove>& undo, const std::vector<CellMove>& redo);
+  std::size_t Limit() const { return limit_; }
+
   bool CanUndo() const { return !undo_.empty(); }
   bool CanRedo() const { return !redo_.empty(); }
   std::size_t UndoSteps() const { return undo_.size(); }

@@ -3,6 +3,7 @@
 
 #include <cstdlib>
 #include <stdexcept>
+#include <string>
 #include <vector>
 
 #include "board/SliderCore.h"
@@ -11,24 +12,30 @@ namespace tilora {
 
 namespace {
 
-// The Linear Conflict penalty of every code of a line of `len` cells (codes as TEvaluator keeps
-// them): a tile that belongs to the line is in conflict with each earlier tile of the line whose
-// goal lies beyond the later tile's present place; each such pair adds 2.
+// The Linear Conflict penalty of a line of `len` cells, given for each cell 0 (the blank, or a
+// tile whose goal is in another line) or 1 + the goal place in the line of the tile there: a tile
+// that belongs to the line is in conflict with each earlier tile of the line whose goal lies
+// beyond the later tile's present place; each such pair adds 2.
+int LinePenalty(const int* state, int len) {
+  int penalty = 0;
+  for (int i = 0; i < len; ++i) {
+    if (state[i] == 0) continue;
+    for (int j = 0; j < i; ++j)
+      if (state[j] != 0 && i < state[j] - 1) penalty += 2;
+  }
+  return penalty;
+}
+
+// The penalty of every code of a line of `len` cells (codes as TEvaluator keeps them).
 std::vector<std::uint8_t> LineTable(int len) {
   const int base = len + 1;
   int codes = 1;
   for (int i = 0; i < len; ++i) codes *= base;
   std::vector<std::uint8_t> table(static_cast<std::size_t>(codes));
   for (int code = 0; code < codes; ++code) {
-    int state[5] = {};
+    int state[TEvaluator::kMaxCodedLine] = {};
     for (int i = 0, x = code; i < len; ++i, x /= base) state[i] = x % base;
-    int penalty = 0;
-    for (int i = 0; i < len; ++i) {
-      if (state[i] == 0) continue;
-      for (int j = 0; j < i; ++j)
-        if (state[j] != 0 && i < state[j] - 1) penalty += 2;
-    }
-    table[static_cast<std::size_t>(code)] = static_cast<std::uint8_t>(penalty);
+    table[static_cast<std::size_t>(code)] = static_cast<std::uint8_t>(LinePenalty(state, len));
   }
   return table;
 }
@@ -40,22 +47,34 @@ const std::uint8_t* LineTableOf(int len) {
 
 }  // namespace
 
-TEvaluator::TEvaluator(const SliderCore& b) {
-  n_ = b.ncols * b.nrows;
-  if (n_ < 1 || n_ > kMaxCells || static_cast<int>(b.target.size()) != n_ || static_cast<int>(b.goalcell.size()) != n_)
-    throw std::invalid_argument("the board's goal tables do not match its size");
-  ncols_ = b.ncols;
-  nrows_ = b.nrows;
-  weight_ = b.weight;
-  corner_ = b.usecorner;
-  lastmoves_ = b.uselastmoves;
-  linear_ = b.uselinear;
-  blanklast_ = b.target[n_ - 1] == 0;
+TEvaluator::TEvaluator(const SliderCore& b)
+    : TEvaluator(b.ncols, b.nrows, b.target, b.weight, b.uselinear, b.uselastmoves, b.usecorner) {}
+
+TEvaluator::TEvaluator(int ncols, int nrows, const TBoardRecs& target, std::int64_t weight, bool linear,
+                       bool lastmoves, bool corner) {
+  if (!IsPlayableSize(ncols, nrows) || ncols * nrows > kMaxCells)
+    throw std::invalid_argument("a board of " + BoardSizeName(ncols, nrows) + " is outside 2X2 to 10X10 or has more than " +
+                                std::to_string(kMaxCells) + " cells");
+  n_ = ncols * nrows;
+  if (static_cast<int>(target.size()) != n_) throw std::invalid_argument("the goal does not match the board's size");
+  std::vector<bool> seen(static_cast<std::size_t>(n_), false);
+  for (const std::uint8_t t : target) {
+    if (t >= n_ || seen[t]) throw std::invalid_argument("the goal is not a permutation of the board's tiles");
+    seen[t] = true;
+  }
+  const TBoardRecs goalcell = GoalCells(target);
+  ncols_ = ncols;
+  nrows_ = nrows;
+  weight_ = weight;
+  corner_ = corner;
+  lastmoves_ = lastmoves;
+  linear_ = linear;
+  blanklast_ = target[static_cast<std::size_t>(n_ - 1)] == 0;
   for (int i = 0; i < n_; ++i) {
-    rowof_[i] = static_cast<std::uint8_t>(b.rowof[i]);
-    colof_[i] = static_cast<std::uint8_t>(b.colof[i]);
-    target_[i] = b.target[i];
-    goalcell_[i] = b.goalcell[i];
+    rowof_[i] = static_cast<std::uint8_t>(i / ncols);
+    colof_[i] = static_cast<std::uint8_t>(i % ncols);
+    target_[i] = target[static_cast<std::size_t>(i)];
+    goalcell_[i] = goalcell[static_cast<std::size_t>(i)];
   }
   // Tile 0, the blank, has no goal cell of its own (255) and is never looked up.
   for (int t = 1; t < n_; ++t) {
@@ -74,6 +93,9 @@ TEvaluator::TEvaluator(const SliderCore& b) {
   for (int k = 0; k < 3; ++k)
     for (int j = 0; j < 3; ++j) corners_[k][j] = corners[k][j];
 
+  // The codes of a long line would not fit their 16 bits: such boards count line by line.
+  longlines_ = ncols_ > kMaxCodedLine || nrows_ > kMaxCodedLine;
+  if (longlines_) return;
   rowtable_ = LineTableOf(ncols_);
   coltable_ = LineTableOf(nrows_);
   for (int c = 0; c < n_; ++c) {
@@ -104,6 +126,26 @@ std::int32_t TEvaluator::LinearOfCodes(const std::uint16_t* rowcode, const std::
   return sum;
 }
 
+std::int32_t TEvaluator::LinearOfLines(const std::uint8_t* c) const {
+  std::int32_t sum = 0;
+  int state[kMaxSide];
+  for (int r = 0; r < nrows_; ++r) {
+    for (int k = 0; k < ncols_; ++k) {
+      const std::uint8_t t = c[r * ncols_ + k];
+      state[k] = t != 0 && goalrow_[t] == r ? goalcol_[t] + 1 : 0;
+    }
+    sum += LinePenalty(state, ncols_);
+  }
+  for (int k = 0; k < ncols_; ++k) {
+    for (int r = 0; r < nrows_; ++r) {
+      const std::uint8_t t = c[r * ncols_ + k];
+      state[r] = t != 0 && goalcol_[t] == k ? goalrow_[t] + 1 : 0;
+    }
+    sum += LinePenalty(state, nrows_);
+  }
+  return sum;
+}
+
 template <class CellAt>
 std::int32_t TEvaluator::Corners(CellAt cellat) const {
   std::int32_t extra = 0;
@@ -123,7 +165,9 @@ void TEvaluator::Prepare(const std::uint8_t* c, TPrepared& p) const {
     p.cells[i] = c[i];
     p.pos[c[i]] = static_cast<std::uint8_t>(i);
   }
-  if (linear_) {
+  if (linear_ && longlines_) {
+    p.linear = LinearOfLines(c);
+  } else if (linear_) {
     LineCodes(c, p.rowcode, p.colcode);
     p.linear = LinearOfCodes(p.rowcode, p.colcode);
   }
@@ -140,7 +184,13 @@ std::int32_t TEvaluator::SuccessorExtra(const TPrepared& p, int to, int from, st
     const int k = b == tile ? to : p.pos[b];
     if (rowof_[l] != ncols_ - 1 && colof_[k] != nrows_ - 1) extra += 2;
   }
-  if (linear_) {
+  if (linear_ && longlines_) {
+    std::uint8_t next[kMaxCells];
+    for (int i = 0; i < n_; ++i) next[i] = p.cells[i];
+    next[to] = tile;
+    next[from] = 0;
+    extra += LinearOfLines(next);
+  } else if (linear_) {
     // Only the lines the tile leaves and enters change.
     std::int32_t sum = p.linear;
     const auto row = [&](int r, int code) {
@@ -177,23 +227,27 @@ int TEvaluator::FindTile(const std::uint8_t* c, std::uint8_t tile) const {
   return 0;
 }
 
-std::int32_t TEvaluator::Extra(const std::uint8_t* c, std::int32_t dist) const {
-  std::int32_t extra = 0;
+std::int32_t TEvaluator::Extra(const std::uint8_t* c, std::int32_t dist) const { return Penalties(c, dist).Sum(); }
+
+TEvaluator::TPenalties TEvaluator::Penalties(const std::uint8_t* c, std::int32_t dist) const {
+  TPenalties p;
   const int n = n_;
-  if (corner_ && ncols_ > 3 && dist > 0 && blanklast_) extra += Corners([c](int i) { return c[i]; });
+  if (corner_ && ncols_ > 3 && dist > 0 && blanklast_) p.corner = Corners([c](int i) { return c[i]; });
   if (lastmoves_ && dist > 0 && blanklast_) {
     const int l = FindTile(c, target_[n - 2]);
     const int a = FindTile(c, target_[n - 1 - ncols_]);
     // The row of the first tile is compared with ncols - 1 and the column of the second with
     // nrows - 1; on the wide boards that makes the first test always pass.
-    if (rowof_[l] != ncols_ - 1 && colof_[a] != nrows_ - 1) extra += 2;
+    if (rowof_[l] != ncols_ - 1 && colof_[a] != nrows_ - 1) p.lastmoves = 2;
   }
-  if (linear_) {
-    std::uint16_t rowcode[5], colcode[5];
+  if (linear_ && longlines_) {
+    p.linear = LinearOfLines(c);
+  } else if (linear_) {
+    std::uint16_t rowcode[kMaxCodedLine], colcode[kMaxCodedLine];
     LineCodes(c, rowcode, colcode);
-    extra += LinearOfCodes(rowcode, colcode);
+    p.linear = LinearOfCodes(rowcode, colcode);
   }
-  return extra;
+  return p;
 }
 
 }  // namespace tilora

@@ -1,11 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The evaluation of a configuration with everything it reads from the board (geometry, goal,
-// weight, switches) copied into small fixed arrays: the Manhattan sum, whole or from the
-// parent's, the extra penalty of the switched-on heuristics, and the f-value and path cost that
-// follow from them. SliderCore::Evaluate and the search both evaluate through it.
+// The evaluation of a configuration with everything it reads (geometry, goal, weight, switches)
+// copied into small fixed arrays: the Manhattan sum, whole or from the parent's, the extra
+// penalty of the switched-on heuristics, and the f-value and path cost that follow from them.
+// SliderCore::Evaluate and the search both evaluate through it.
 #pragma once
 
 #include <cstdint>
+
+#include "board/Rules.h"
 
 namespace tilora {
 
@@ -13,8 +15,14 @@ class SliderCore;
 
 class TEvaluator {
  public:
-  static constexpr int kMaxCells = 25;
+  static constexpr int kMaxCells = kMaxBoardCells;
 
+  // A board of ncols x nrows (2 to 10 each, at most kMaxCells cells) toward target (each tile
+  // and the blank once); the goal cell of each tile follows from it. std::invalid_argument
+  // otherwise.
+  TEvaluator(int ncols, int nrows, const TBoardRecs& target, std::int64_t weight, bool linear, bool lastmoves,
+             bool corner);
+  // The board's size, target, weight and switches.
   explicit TEvaluator(const SliderCore& board);
 
   // The sum over the tiles of the distance to their goal cells; the blank counts nothing.
@@ -25,13 +33,24 @@ class TEvaluator {
   }
   // The penalty of Corner Tiles, Last Moves and Linear Conflict, as far as they are switched on.
   std::int32_t Extra(const std::uint8_t* cells, std::int32_t dist) const;
+  // The same penalty heuristic by heuristic (0 for one switched off); Extra is their sum.
+  struct TPenalties {
+    std::int32_t corner = 0, lastmoves = 0, linear = 0;
+    std::int32_t Sum() const { return corner + lastmoves + linear; }
+  };
+  TPenalties Penalties(const std::uint8_t* cells, std::int32_t dist) const;
+
+  // The longest line whose Linear Conflict is looked up by its code; boards with a longer row or
+  // column count it line by line instead.
+  static constexpr int kMaxCodedLine = 5;
 
   // A configuration prepared for the evaluation of its successors: its cells, where each tile
-  // stands, and the Linear Conflict figures of its rows and columns.
+  // stands, and the Linear Conflict figures of its rows and columns (the codes only when every
+  // line is coded).
   struct TPrepared {
     std::uint8_t cells[kMaxCells];
     std::uint8_t pos[kMaxCells];  // by tile
-    std::uint16_t rowcode[5], colcode[5];
+    std::uint16_t rowcode[kMaxCodedLine], colcode[kMaxCodedLine];
     std::int32_t linear;
   };
   void Prepare(const std::uint8_t* cells, TPrepared& p) const;
@@ -55,11 +74,15 @@ class TEvaluator {
   // Linear Conflict of the lines, from their codes.
   std::int32_t LinearOfCodes(const std::uint16_t* rowcode, const std::uint16_t* colcode) const;
   void LineCodes(const std::uint8_t* cells, std::uint16_t* rowcode, std::uint16_t* colcode) const;
+  // Linear Conflict of every line counted pair by pair (boards with a line longer than
+  // kMaxCodedLine).
+  std::int32_t LinearOfLines(const std::uint8_t* cells) const;
 
   int n_ = 0, ncols_ = 0, nrows_ = 0;
   std::int64_t weight_ = 1;
   bool corner_ = false, lastmoves_ = false, linear_ = false;
   bool blanklast_ = false;
+  bool longlines_ = false;  // a row or column is longer than kMaxCodedLine
   std::uint8_t rowof_[kMaxCells] = {}, colof_[kMaxCells] = {};
   std::uint8_t goalcell_[kMaxCells] = {}, target_[kMaxCells] = {};
   std::uint8_t goalrow_[kMaxCells] = {}, goalcol_[kMaxCells] = {};  // by tile

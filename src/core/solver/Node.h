@@ -1,6 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Search nodes (TmoveObj), the arena they live in, and the three texts derived from a node:
-// the configuration key (NodeKey), the fval-and-key text (FvalKey) and the move path (MovePath).
+// The search node in its plain form (TmoveObj), the arena such nodes live in, and the three texts
+// derived from a node: the configuration key (NodeKey), the fval-and-key text (FvalKey) and the
+// move path (MovePath). They define how the open list orders nodes and how a path is read from
+// a node. The program's search does not use them: it runs on compact nodes and packed keys that
+// order exactly as these texts do (solver/SearchNodes.h, solver/PackedKey.h). The tests hold the
+// search and the evaluation to them (SliderCore::Evaluate evaluates a TmoveObj), and a benchmark
+// measures them.
 #pragma once
 
 #include <cstddef>

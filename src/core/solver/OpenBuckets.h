@@ -13,6 +13,7 @@
 // its key.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -71,6 +72,38 @@ class TOpenBuckets {
       DropBucket(bi);
     }
     size_ = 0;
+  }
+
+  // Visits the entries in the list's order, the first first, until visit(entry) returns false.
+  // Each entry visited costs a step down a small frontier of the buckets' heap and of its
+  // bucket's heap; nothing is changed.
+  template <class Visit>
+  void VisitInOrder(Visit visit) const {
+    std::vector<std::size_t> outer, inner;  // positions in order_, in a bucket's keys; min-heaps
+    const auto outerlater = [&](std::size_t a, std::size_t b) { return Earlier(order_[b], order_[a]); };
+    if (!order_.empty()) outer.push_back(0);
+    while (!outer.empty()) {
+      std::pop_heap(outer.begin(), outer.end(), outerlater);
+      const std::size_t at = outer.back();
+      outer.pop_back();
+      for (std::size_t c = 2 * at + 1; c <= 2 * at + 2 && c < order_.size(); ++c) {
+        outer.push_back(c);
+        std::push_heap(outer.begin(), outer.end(), outerlater);
+      }
+      const Bucket& b = buckets_[order_[at]];
+      const auto innerlater = [&](std::size_t x, std::size_t y) { return b.keys[y] < b.keys[x]; };
+      inner.assign(1, 0);
+      while (!inner.empty()) {
+        std::pop_heap(inner.begin(), inner.end(), innerlater);
+        const std::size_t k = inner.back();
+        inner.pop_back();
+        if (!visit(Entry{b.fval, b.keys[k]})) return;
+        for (std::size_t c = 4 * k + 1; c <= 4 * k + 4 && c < b.size; ++c) {
+          inner.push_back(c);
+          std::push_heap(inner.begin(), inner.end(), innerlater);
+        }
+      }
+    }
   }
 
   // Keeps the entries for which keep(entry) is true.

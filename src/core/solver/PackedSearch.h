@@ -13,9 +13,12 @@
 #include <cstddef>
 #include <cstdint>
 #include <exception>
+#include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
+#include "board/Rules.h"
 #include "board/SliderCore.h"
 #include "platform/Platform.h"
 #include "solver/Evaluator.h"
@@ -29,8 +32,22 @@
 namespace tilora {
 
 namespace detail {
-void SetRunning(TSearch* s);
+// Sets TSearch::Running() for the iteration under way, and back to what it was after it.
+class RunningScope {
+ public:
+  explicit RunningScope(TSearch* s);
+  ~RunningScope();
+  RunningScope(const RunningScope&) = delete;
+  RunningScope& operator=(const RunningScope&) = delete;
+
+ private:
+  TSearch* previous_;
+};
 }  // namespace detail
+
+// Tests file nodes into a search's sets and look into them through this (tests/core).
+template <class Key>
+struct TSearchProbe;
 
 template <class Key>
 class TPackedSearch final : public TSearch {
@@ -40,148 +57,163 @@ class TPackedSearch final : public TSearch {
   using Heap = TOpenBuckets<Key>;
 
  public:
-  explicit TPackedSearch(SliderCore& board)
-      : b_(board),
-        eval_(board),
-        n_(board.Cells()),
+  // The case must have been checked (TSearch::Make does).
+  TPackedSearch(const TSearchCase& c, Progress progress)
+      : eval_(c.ncols, c.nrows, c.target, c.weight, c.uselinear, c.uselastmoves, c.usecorner),
+        n_(c.ncols * c.nrows),
         weight_(eval_.weight()),
-        budget_(board.memorylimit ? board.memorylimit : DefaultSearchBudget()),
+        pumpinterval_(c.pumpinterval),
+        maxexpansions_(c.maxexpansions),
+        cancel_(c.cancel),
+        progress_(std::move(progress)),
+        budget_(c.memorylimit ? c.memorylimit : DefaultSearchBudget()),
         nodes_(budget_),
         table_(budget_, &PumpWhileGrowing, this),
-        heap_(budget_) {
-    for (int i = 0; i < n_; ++i) {
-      col_[i] = static_cast<std::uint8_t>(board.colof[i]);
-      row_[i] = static_cast<std::uint8_t>(board.rowof[i]);
-    }
-  }
-
-  bool Run() override {
-    struct Running {
-      explicit Running(TSearch* s) { detail::SetRunning(s); }
-      ~Running() { detail::SetRunning(nullptr); }
-    } running(this);
-    SliderCore& b = b_;
-    TStatsrec& s = b.stats;
+        heap_(budget_),
+        steps_(StepTable(c.ncols, c.nrows)) {
+    TStatsrec& s = figures_;
+    s.starttext = SliderCore::CellsToText(c.cells);
+    s.targettext = SliderCore::CellsToText(c.target);
+    s.starttime = Now();
+    s.stoptime = c.stoptime;
 
     std::uint8_t cells[TEvaluator::kMaxCells];
-    for (int i = 0; i < n_; ++i) cells[i] = b.cells[i];
+    for (int i = 0; i < n_; ++i) cells[i] = c.cells[static_cast<std::size_t>(i)];
     const Key rootkey = Codec::Pack(cells, n_);
     const std::int32_t dist = eval_.ManhattanSum(cells);
     const std::int32_t own = dist + eval_.Extra(cells, dist);
     const std::uint32_t root = nodes_.Allocate();
     nodes_[root] = TSearchNode{TEvaluator::PathCost(own, 0), kNoNode, kNoNode, 0, static_cast<std::uint16_t>(own),
                                static_cast<std::uint8_t>(dist), ' '};
-
-    s.activecount = s.maxactive = s.maxchecked = s.maxdepth = 0;
-    s.starttime = Now();
-    s.curdist = 0;
-    s.curfval = 0;
-    s.loops = 0;
-    s.solutionlength = 0;
-    s.starttext = SliderCore::CellsToText(b.cells);
-    s.targettext = SliderCore::CellsToText(b.target);
-    s.solutionsteps.clear();
-
     table_.FindOrAdd(rootkey).open = root;
     heap_.Push(eval_.Fval(own, 0), rootkey);
     open_ = 1;
-
-    bool result = false;
-    while (open_ > 0 && b.Tag == 0) {
-      Pump();
-      Record* rec = TakeFirst();
-      if (!rec) break;
-      const Key key = heap_.top().key;
-      heap_.Pop();
-      Unfold(key);
-      const std::uint32_t ni = rec->open;
-      rec->open = kNoNode;
-      --open_;
-      // The record of the entry that comes first next is requested now; the expansion hides
-      // its miss.
-      if (heap_.size() > 0) table_.Prefetch(heap_.top().key);
-
-      if (nodes_[ni].dist == 0) {
-        result = true;
-        b.searching = false;
-        s.stoptime = Now();
-        const std::string path = MovePath(ni);
-        s.solutionlength = static_cast<std::int32_t>(path.size());
-        if (b.OnStats) {
-          TakeFigures(nodes_[ni]);
-          b.PlaySolution(path);
-          b.OnStats(b);
-        }
-        heap_.Clear();
-        open_ = 0;
-        break;
-      }
-      ++s.loops;
-      if (s.loops % 1024 == 0 && b.OnStats) {
-        TakeFigures(nodes_[ni]);
-        s.stoptime = Now();
-        b.OnStats(b);
-        rec = table_.Find(key);  // a report runs outside code; look the record up again
-      }
-      // Filed before its successors are made: none of them has its configuration, and nothing
-      // reads the closed set in between.
-      AddToExpanded(*rec, ni);
-      ExpandNode(ni);
-      RethrowHeld();
-    }
-    return result;
   }
+
+  TSearchResult Run() override {
+    const detail::RunningScope running(this);
+    while (Iterate()) {
+    }
+    return Result();
+  }
+
+  bool Step() override {
+    const detail::RunningScope running(this);
+    return Iterate();
+  }
+
+  bool RunToNextFval() override {
+    const detail::RunningScope running(this);
+    const bool before = taken_.node != kNoNode;
+    const std::int64_t f = before ? nodes_[taken_.node].Fval(weight_) : 0;
+    while (Iterate())
+      if (!before || nodes_[taken_.node].Fval(weight_) != f) return true;
+    return false;
+  }
+
+  TSearchStatus Status() const override { return status_; }
+  const TStatsrec& Figures() const override { return figures_; }
+  TSearchResult Result() const override { return TSearchResult{status_, path_, figures_, budget_.peak()}; }
 
   int OpenCount() const override { return open_; }
   std::int64_t ExpandedCount() const override { return static_cast<std::int64_t>(expanded_); }
   bool Growing() const override { return table_.growing(); }
-  std::size_t MemoryBytes() const override { return budget_.used(); }
-  std::size_t PeakMemoryBytes() const override { return budget_.peak(); }
 
-  std::optional<std::int64_t> OpenFval(const TBoardRecs& cells) const override {
-    const Record* r = table_.Find(Codec::Pack(cells.data(), n_));
-    if (!r || r->open == kNoNode) return std::nullopt;
-    return nodes_[r->open].Fval(weight_);
+  std::optional<TTakenNode> Taken() const override {
+    if (taken_.node == kNoNode) return std::nullopt;
+    TTakenNode t;
+    t.node = View(taken_.key, nodes_[taken_.node]);
+    t.goal = status_ == TSearchStatus::kSolved;
+    t.loop = figures_.loops;
+    t.open = taken_.open;
+    t.closed = taken_.closed;
+    return t;
   }
 
-  std::vector<std::int64_t> ExpandedFvals(const TBoardRecs& cells) const override {
-    std::vector<std::int64_t> f;
-    const Record* r = table_.Find(Codec::Pack(cells.data(), n_));
-    if (!r || r->expanded == kNoNode) return f;
-    std::uint32_t i = r->expanded;
-    do {
-      i = nodes_[i].next;
-      f.push_back(nodes_[i].Fval(weight_));
-    } while (i != r->expanded);
-    return f;
-  }
-
-  void AddOpen(const TBoardRecs& cells, std::int64_t fval) override {
-    const Key k = Codec::Pack(cells.data(), n_);
-    Record& r = table_.FindOrAdd(k);
-    if (r.open != kNoNode) return;
-    const std::uint32_t ni = MakeNode(cells, fval);
-    r.open = ni;
-    heap_.Push(fval, k);
-    ++open_;
-  }
-
-  void AddExpanded(const TBoardRecs& cells, std::int64_t fval) override {
-    const std::uint32_t ni = MakeNode(cells, fval);
-    AddToExpanded(table_.FindOrAdd(Codec::Pack(cells.data(), n_)), ni);
-  }
-
-  void Expand(const TBoardRecs& cells, char move, std::int64_t pathcost) override {
-    const std::int32_t dist = eval_.ManhattanSum(cells.data());
-    const std::int32_t own = dist + eval_.Extra(cells.data(), dist);
-    const std::uint32_t ni = nodes_.Allocate();
-    nodes_[ni] = TSearchNode{pathcost, kNoNode, kNoNode, 0, static_cast<std::uint16_t>(own),
-                             static_cast<std::uint8_t>(dist), static_cast<std::uint8_t>(move)};
-    Unfold(Codec::Pack(cells.data(), n_));
-    ExpandNode(ni);
+  std::vector<TNodeView> BestOpen(int k) const override {
+    std::vector<TNodeView> best;
+    if (k <= 0) return best;
+    // Entries of replaced or taken nodes are passed over, and so is the second of two equal
+    // entries (a configuration reopened at an f-value it had before), which come together.
+    bool any = false;
+    typename Heap::Entry last{};
+    heap_.VisitInOrder([&](const typename Heap::Entry& e) {
+      if (any && e.fval == last.fval && e.key == last.key) return true;
+      const Record* r = table_.Find(e.key);
+      if (!r || r->open == kNoNode || nodes_[r->open].Fval(weight_) != e.fval) return true;
+      best.push_back(View(e.key, nodes_[r->open]));
+      any = true;
+      last = e;
+      return static_cast<int>(best.size()) < k;
+    });
+    return best;
   }
 
  private:
+  template <class>
+  friend struct TSearchProbe;
+
+  // One iteration; false once the search has ended.
+  bool Iterate() {
+    if (status_ != TSearchStatus::kRunning) return false;
+    if (open_ <= 0) {
+      status_ = TSearchStatus::kExhausted;
+      return false;
+    }
+    if (cancel_ && *cancel_ != 0) {
+      status_ = TSearchStatus::kCancelled;
+      return false;
+    }
+    TStatsrec& s = figures_;
+    if (maxexpansions_ > 0 && s.loops >= maxexpansions_) {
+      status_ = TSearchStatus::kNodeBudget;
+      return false;
+    }
+    Pump();
+    Record* rec = TakeFirst();
+    if (!rec) {
+      status_ = TSearchStatus::kExhausted;
+      return false;
+    }
+    const Key key = heap_.top().key;
+    heap_.Pop();
+    Unfold(key);
+    const std::uint32_t ni = rec->open;
+    rec->open = kNoNode;
+    --open_;
+    taken_ = Taking{key, ni, open_, expanded_};
+    // The record of the entry that comes first next is requested now; the expansion hides
+    // its miss.
+    if (heap_.size() > 0) table_.Prefetch(heap_.top().key);
+
+    if (nodes_[ni].dist == 0) {
+      status_ = TSearchStatus::kSolved;
+      s.stoptime = Now();
+      path_ = MovePath(ni);
+      s.solutionlength = static_cast<std::int32_t>(path_.size());
+      if (progress_) {
+        TakeFigures(nodes_[ni]);
+        progress_(*this);
+      }
+      heap_.Clear();
+      open_ = 0;
+      return false;
+    }
+    ++s.loops;
+    if (s.loops % 1024 == 0 && progress_) {
+      TakeFigures(nodes_[ni]);
+      s.stoptime = Now();
+      progress_(*this);
+      rec = table_.Find(key);  // a report runs outside code; look the record up again
+    }
+    // Filed before its successors are made: none of them has its configuration, and nothing
+    // reads the closed set in between.
+    AddToExpanded(*rec, ni);
+    ExpandNode(ni);
+    RethrowHeld();
+    return true;
+  }
+
   // The record of the open list's first entry that still stands for an open node (entries of
   // replaced or taken nodes are dropped on the way); nullptr when there is none.
   Record* TakeFirst() {
@@ -192,13 +224,6 @@ class TPackedSearch final : public TSearch {
       heap_.Pop();
     }
     return nullptr;
-  }
-
-  std::uint32_t MakeNode(const TBoardRecs& cells, std::int64_t fval) {
-    const std::uint32_t ni = nodes_.Allocate();
-    nodes_[ni] = TSearchNode{fval, kNoNode, kNoNode, 0, 0, static_cast<std::uint8_t>(eval_.ManhattanSum(cells.data())),
-                             ' '};
-    return ni;
   }
 
   // Appends a node to its configuration's ring of expanded nodes (the record names the newest,
@@ -212,11 +237,6 @@ class TPackedSearch final : public TSearch {
     }
     r.expanded = ni;
     ++expanded_;
-  }
-
-  static bool Reverses(std::uint8_t before, char letter) {
-    return (before == 'L' && letter == 'R') || (before == 'R' && letter == 'L') || (before == 'U' && letter == 'D') ||
-           (before == 'D' && letter == 'U');
   }
 
   struct Successor {
@@ -234,18 +254,15 @@ class TPackedSearch final : public TSearch {
     unfolded_.blank = Codec::Unpack(key, n_, unfolded_.cells);
     const int bc = unfolded_.blank;
     int k = 0;
-    const auto consider = [&](bool possible, int nb, char letter) {
-      if (!possible) return;
+    for (int d = 0; d < 4; ++d) {
+      const int nb = steps_[static_cast<std::size_t>(bc)][static_cast<std::size_t>(d)];
+      if (nb < 0) continue;
       Successor& x = unfolded_.next[k++];
       x.key = Codec::Slide(key, bc, nb, unfolded_.cells[nb]);
-      x.move = letter;
+      x.move = kMoveLetters[d];
       x.nb = nb;
       table_.Prefetch(x.key);
-    };
-    consider(col_[bc] > 0, bc - 1, 'L');
-    consider(row_[bc] > 0, bc - b_.ncols, 'U');
-    consider(col_[bc] < b_.ncols - 1, bc + 1, 'R');
-    consider(row_[bc] < b_.nrows - 1, bc + b_.ncols, 'D');
+    }
     unfolded_.count = k;
   }
 
@@ -253,13 +270,14 @@ class TPackedSearch final : public TSearch {
   // order L, U, R, D without the reversal of the node's own move.
   void ExpandNode(std::uint32_t pi) {
     const TSearchNode p = nodes_[pi];
+    const char reversal = ReverseLetter(static_cast<char>(p.move));
     const std::uint8_t* c = unfolded_.cells;
     const int bc = unfolded_.blank;
     if (eval_.extras()) eval_.Prepare(c, prepared_);
     Successor next[4];
     int k = 0;
     for (int i = 0; i < unfolded_.count; ++i) {
-      if (Reverses(p.move, unfolded_.next[i].move)) continue;
+      if (unfolded_.next[i].move == reversal) continue;
       Successor& x = next[k++] = unfolded_.next[i];
       x.dist = eval_.MovedDist(p.dist, c[x.nb], bc, x.nb);
       x.own = x.dist + (eval_.extras() ? eval_.SuccessorExtra(prepared_, bc, x.nb, x.dist) : 0);
@@ -315,6 +333,25 @@ class TPackedSearch final : public TSearch {
     });
   }
 
+  // A node of the configuration as a watcher sees it, its penalties worked out again.
+  TNodeView View(Key key, const TSearchNode& nd) const {
+    TNodeView v;
+    std::uint8_t cells[TEvaluator::kMaxCells];
+    Codec::Unpack(key, n_, cells);
+    v.cells.assign(cells, cells + n_);
+    v.depth = nd.depth;
+    v.move = static_cast<char>(nd.move);
+    v.dist = nd.dist;
+    const TEvaluator::TPenalties p = eval_.Penalties(cells, nd.dist);
+    v.corner = p.corner;
+    v.lastmoves = p.lastmoves;
+    v.linear = p.linear;
+    v.extra = nd.h - nd.dist;
+    v.fval = nd.Fval(weight_);
+    v.pathcost = nd.pathcost;
+    return v;
+  }
+
   std::string MovePath(std::uint32_t ni) const {
     std::string path;
     for (std::uint32_t i = ni; nodes_[i].parent != kNoNode; i = nodes_[i].parent) path += static_cast<char>(nodes_[i].move);
@@ -322,7 +359,7 @@ class TPackedSearch final : public TSearch {
   }
 
   void TakeFigures(const TSearchNode& nd) {
-    TStatsrec& s = b_.stats;
+    TStatsrec& s = figures_;
     s.activecount = open_;
     s.curdist = nd.dist;
     s.curfval = nd.Fval(weight_);
@@ -334,16 +371,16 @@ class TPackedSearch final : public TSearch {
   void Pump() {
     // One idle pass of the window's message pump costs more than an expansion, so after the
     // first iteration the pump runs only when pumpinterval milliseconds have passed; the clock
-    // is read every 1024 iterations. The Tag test stays at every iteration.
+    // is read every 1024 iterations. The cancel test stays at every iteration.
     const std::int64_t it = iterations_++;
-    if (b_.pumpinterval <= 0) {
+    if (pumpinterval_ <= 0) {
       ProcessMessages();
       return;
     }
     if (it != 0 && (it & 1023) != 0) return;
     // The platform's clock, so that a test can drive the pumps by its own time.
     const std::int64_t now = Millis();
-    if (it == 0 || now - lastpump_ >= b_.pumpinterval) {
+    if (it == 0 || now - lastpump_ >= pumpinterval_) {
       ProcessMessages();
       lastpump_ = Millis();
     }
@@ -356,7 +393,7 @@ class TPackedSearch final : public TSearch {
     auto* s = static_cast<TPackedSearch*>(self);
     if (s->held_) return;
     const std::int64_t now = Millis();
-    if (s->b_.pumpinterval > 0 && now - s->lastpump_ < s->b_.pumpinterval) return;
+    if (s->pumpinterval_ > 0 && now - s->lastpump_ < s->pumpinterval_) return;
     try {
       ProcessMessages();
     } catch (...) {
@@ -369,21 +406,34 @@ class TPackedSearch final : public TSearch {
     if (held_) std::rethrow_exception(std::exchange(held_, nullptr));
   }
 
-  SliderCore& b_;
   const TEvaluator eval_;
   const int n_;
   const std::int64_t weight_;
-  std::uint8_t col_[TEvaluator::kMaxCells] = {}, row_[TEvaluator::kMaxCells] = {};
+  const std::int32_t pumpinterval_;
+  const std::int64_t maxexpansions_;
+  const std::int32_t* const cancel_;
+  const Progress progress_;
+  TSearchStatus status_ = TSearchStatus::kRunning;
+  TStatsrec figures_;
+  std::string path_;
   TMemoryBudget budget_;
   TNodeStore nodes_;
   Table table_;
   Heap heap_;
+  const TStepTable steps_;
   int open_ = 0;
   std::size_t expanded_ = 0;
   std::int64_t iterations_ = 0;
   std::int64_t lastpump_ = 0;
   std::exception_ptr held_;
   TEvaluator::TPrepared prepared_;
+  // The node the last iteration took, its configuration and the sets' counts of that moment.
+  struct Taking {
+    Key key{};
+    std::uint32_t node = kNoNode;
+    int open = 0;
+    std::size_t closed = 0;
+  } taken_;
   struct {
     std::uint8_t cells[TEvaluator::kMaxCells];
     int blank = 0;

@@ -6,43 +6,6 @@
 
 namespace tilora {
 
-namespace {
-
-bool SameLetters(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    const auto up = [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; };
-    if (up(a[i]) != up(b[i])) return false;
-  }
-  return true;
-}
-
-}  // namespace
-
-const TBoardSize* FindBoardSize(std::string_view name) {
-  for (const TBoardSize& s : kBoardSizes)
-    if (SameLetters(name, s.name)) return &s;
-  return nullptr;
-}
-
-const TBoardSize* BoardSizeOf(int cols, int rows) {
-  for (const TBoardSize& s : kBoardSizes)
-    if (s.cols == cols && s.rows == rows) return &s;
-  return nullptr;
-}
-
-const TBoardSize* BoardSizeOfCells(int cells) {
-  for (const TBoardSize& s : kBoardSizes)
-    if (s.cols * s.rows == cells) return &s;
-  return nullptr;
-}
-
-int FindGoal(std::string_view name) {
-  for (int i = 0; i < static_cast<int>(std::size(kGoalNames)); ++i)
-    if (SameLetters(name, kGoalNames[i])) return i;
-  return -1;
-}
-
 std::vector<std::string> HeuristicNames(const SliderCore& b) {
   std::vector<std::string> names;
   const bool on[] = {b.uselinear, b.uselastmoves, b.usecorner};
@@ -79,6 +42,15 @@ bool SolveToGoal(SliderCore& b) {
   if (b.Solve(goal)) return true;
   ShowMessage("No solution found");
   return false;
+}
+
+TSearchResult SearchToGoal(SliderCore& b, const TSearchProgress& progress, const TSearchDriver& drive) {
+  std::uint8_t blank = 0;
+  TBoardRecs goal;
+  b.MakeTarget(blank, goal);
+  TSearchResult r = b.Search(goal, progress, drive);
+  if (!r.Solved()) ShowMessage("No solution found");
+  return r;
 }
 
 }  // namespace tilora

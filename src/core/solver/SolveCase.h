@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// One front for a solve request, shared by the window and tilora-solve: the tables of board
-// sizes, goal patterns and heuristic names, and the steps of a request (the parity refusal, the
-// weight rule, the already-solved refusal, the search toward the goal). Each caller runs the
-// steps in its own order: the window tests parity before it reads the weight box; tilora-solve
-// has checked its arguments before any step.
+// One front for a solve request, shared by the window and tilora-solve: the heuristic names and
+// the steps of a request (the parity refusal, the weight rule, the already-solved refusal, the
+// search toward the goal). Each caller runs the steps in its own order: the window tests parity
+// before it reads the weight box; tilora-solve has checked its arguments before any step. The
+// board sizes and goal patterns are the rules' (board/Rules.h).
 #pragma once
 
 #include <cstdint>
@@ -11,29 +11,14 @@
 #include <string_view>
 #include <vector>
 
+#include "board/Rules.h"
+#include "solver/Search.h"
+
 namespace tilora {
 
-class SliderCore;
-
-struct TBoardSize {
-  const char* name;  // as the window lists it, columns by rows
-  int cols, rows;
-};
-inline constexpr TBoardSize kBoardSizes[] = {{"2X2", 2, 2}, {"3X3", 3, 3}, {"4X4", 4, 4},
-                                             {"5X5", 5, 5}, {"4X2", 4, 2}, {"4X3", 4, 3}};
-// The goal patterns by targettype.
-inline constexpr const char* kGoalNames[] = {"Standard", "Zigzag", "Spiral"};
 // The extra heuristics in the order of SetHeuristics' arguments.
 inline constexpr const char* kHeuristicNames[] = {"Linear Conflict", "Last Moves", "Corner Tiles"};
 
-// The size of that name ("4x4" too), or nullptr.
-const TBoardSize* FindBoardSize(std::string_view name);
-// The size of a board of cols columns and rows rows, or nullptr when it is none of the table's.
-const TBoardSize* BoardSizeOf(int cols, int rows);
-// The size of a board of `cells` cells, or nullptr when no size has that many.
-const TBoardSize* BoardSizeOfCells(int cells);
-// The goal's targettype for its name in any case, or -1.
-int FindGoal(std::string_view name);
 // The names of the board's switched-on heuristics, in their order.
 std::vector<std::string> HeuristicNames(const SliderCore& board);
 
@@ -49,8 +34,13 @@ std::int32_t SolveWeight(std::int32_t typed);
 void PrepareSolve(SliderCore& board, std::int32_t weight);
 // True, after the message kSolvedRefusal, when the board is at its goal.
 bool RefuseSolved(SliderCore& board);
-// Builds the goal and searches for it; false, after the message "No solution found", when the
-// search ends without one. Errors from the search pass to the caller.
+// Builds the goal and solves the board toward it (SliderCore::Solve: the search, then the
+// solution played); false, after the message "No solution found", when the search ends without
+// one. Errors from the search pass to the caller.
 bool SolveToGoal(SliderCore& board);
+// Builds the goal and searches for it without playing (SliderCore::Search, driven by drive when
+// that is set), for a front end that prints the path; the message "No solution found" when the
+// search ends without one. Errors from the search pass to the caller.
+TSearchResult SearchToGoal(SliderCore& board, const TSearchProgress& progress, const TSearchDriver& drive = {});
 
 }  // namespace tilora

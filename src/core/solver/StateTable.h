@@ -59,6 +59,13 @@ class TStateTable {
     }
   }
 
+  // Calls f(record) for every record, in no particular order.
+  template <class F>
+  void ForEach(F f) const {
+    for (std::size_t i = 0; i < capacity(); ++i)
+      if (!slots_[i].key.empty()) f(slots_[i]);
+  }
+
   // The record of the configuration, made (with no open and no expanded node) when there is
   // none. The reference holds until the next call that may add a record.
   Record& FindOrAdd(Key key) {

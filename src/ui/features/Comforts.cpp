@@ -1,0 +1,44 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "ui/features/Comforts.h"
+
+#include <QSettings>
+
+#include "ui/play/PlayWindow.h"
+#include "ui/widgets/SliderBoard.h"
+
+namespace tilora::ui {
+
+Comforts::Comforts(PlayWindow& window) : moves(window), window_(window) {
+  // Connected before any feature's own handlers, so a new board is attached before they hear of it.
+  QObject::connect(&window_.Events(), &PlayEvents::positionReplaced, this,
+                   [this](PositionChange why) { PositionReplaced(why); });
+  undo = std::make_unique<UndoControls>(window_, moves);
+  keyboard = std::make_unique<KeyboardPlay>(window_, moves);
+  layouts = std::make_unique<LayoutTransfer>(window_);
+  timer = std::make_unique<GameTimer>(window_);
+  scaling = std::make_unique<BoardScaling>(window_);
+  access = std::make_unique<BoardAccess>(window_);
+  optimal = std::make_unique<OptimalPlay>(window_, moves);
+  // The moves to go tell the records how far each game's start was from the goal.
+  QObject::connect(optimal.get(), &OptimalPlay::distanceKnown, timer.get(), &GameTimer::DistanceKnown);
+}
+
+Comforts::~Comforts() = default;
+
+void Comforts::Restore(QSettings& settings) { scaling->Restore(settings); }
+
+void Comforts::Store(QSettings& settings) { scaling->Store(settings); }
+
+void Comforts::PositionReplaced(PositionChange why) {
+  if (why == PositionChange::NewSize && window_.Board()) AttachBoard(*window_.Board());
+}
+
+void Comforts::AttachBoard(TSliderBoard& board) {
+  moves.Attach(board);
+  keyboard->Attach(board);
+  layouts->Attach(board);
+  scaling->Apply();
+  access->Attach(board);
+}
+
+}  // namespace tilora::ui
