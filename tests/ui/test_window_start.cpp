@@ -176,7 +176,7 @@ class WindowStartTest : public QObject {
     const QString version = QStringLiteral("tilora " TILORA_VERSION "\n");
     QTest::newRow("--help") << QStringList{QStringLiteral("--help")} << usage;
     QTest::newRow("-h") << QStringList{QStringLiteral("-h")} << usage;
-    QTest::newRow("--help among faults") << QStringList{QStringLiteral("--size"), QStringLiteral("9X9"),
+    QTest::newRow("--help among faults") << QStringList{QStringLiteral("--size"), QStringLiteral("11X11"),
                                                         QStringLiteral("--help"), QStringLiteral("--nonsense")}
                                          << usage;
     QTest::newRow("--version") << QStringList{QStringLiteral("--version")} << version;
@@ -207,11 +207,11 @@ class WindowStartTest : public QObject {
 
   // Bad arguments: the message as before, then the window as without them.
   void badArgumentsStillOpenTheWindow() {
-    const Run r = Start({QStringLiteral("--size"), QStringLiteral("9X9"), QStringLiteral("--verbose")});
+    const Run r = Start({QStringLiteral("--size"), QStringLiteral("11X11"), QStringLiteral("--verbose")});
     QCOMPARE(r.code, 0);
     QCOMPARE(r.Messages(),
              QStringList{QStringLiteral(
-                 "Tilora cannot use its command line:\\nunknown size '9X9' (one of 2X2, 3X3, 4X4, 5X5, 4X2, 4X3)\\n"
+                 "Tilora cannot use its command line:\\nunknown size '11X11' (columns X rows, each from 2 to 10, as 4X4 or 7X5)\\n"
                  "unknown argument '--verbose'\\nUsage: tilora [--size 4X4] [--goal standard|zigzag|spiral] "
                  "[--layout \"(1,2,...,0)\"] [--reset-settings]\\nThe window opens as it would without them.")});
     QCOMPARE(r.Fact(QStringLiteral("window")), QRect(131, 82, 820, 638));

@@ -42,6 +42,8 @@ class ProgramWindow {
   // A new board of that size, or that goal pattern on the board, as a click on the item gives.
   virtual void SelectSize(int index) = 0;
   virtual void SelectGoal(int index) = 0;
+  // A new board of any playable size, as "Custom size..." makes it.
+  virtual void SelectBoardSize(int cols, int rows) = 0;
   // Takes a layout text as the board and its starting position; true when it was one.
   virtual bool TakeLayout(const std::string& text) = 0;
 

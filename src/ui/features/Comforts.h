@@ -8,10 +8,13 @@
 #include <memory>
 
 #include "ui/features/BoardAccess.h"
+#include "ui/features/BoardChoice.h"
 #include "ui/features/BoardScaling.h"
 #include "ui/features/GameTimer.h"
 #include "ui/features/KeyboardPlay.h"
 #include "ui/features/LayoutTransfer.h"
+#include "ui/features/LineMoveSwitch.h"
+#include "ui/features/PictureTiles.h"
 #include "ui/features/UndoControls.h"
 #include "ui/optimal/OptimalPlay.h"
 #include "ui/play/PlayEvents.h"
@@ -38,6 +41,10 @@ class Comforts : public QObject {
   std::unique_ptr<GameTimer> timer;
   std::unique_ptr<BoardScaling> scaling;
   std::unique_ptr<BoardAccess> access;
+  // Custom size and Shuffle; whole-line moves; picture tiles.
+  std::unique_ptr<BoardChoice> choice;
+  std::unique_ptr<LineMoveSwitch> lines;
+  std::unique_ptr<PictureTiles> pictures;
   // Moves to go, Hint, Solve optimally; last, so it goes first and its worker ends before the rest.
   std::unique_ptr<OptimalPlay> optimal;
 
