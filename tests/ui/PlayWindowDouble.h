@@ -111,6 +111,12 @@ class PlayWindowDouble : public tilora::ui::PlayWindow {
     else if (tilora::IsPlayableSize(cols, rows)) MakeBoard(cols, rows);
   }
   void ShowStatistics() override { ++statisticsshown; }
+  void SelectGoal(int index) override {
+    if (!board) return;
+    board->targettype = index;
+    board->ResetToTarget();
+    events.Replaced(tilora::ui::PositionChange::NewGoal);
+  }
   void EndBoardDrag() override {
     if (board) board->CancelDrag();
   }

@@ -476,6 +476,7 @@ class FormTest : public QObject {
                                       c.choice->sizebutton,
                                       c.choice->shufflebutton,
                                       c.pictures->button,
+                                      c.history->button,
                                       c.lines->box,
                                       c.pictures->numbersbox,
                                       f->fstoptim->tabBar(),

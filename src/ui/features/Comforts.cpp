@@ -21,6 +21,8 @@ Comforts::Comforts(PlayWindow& window) : moves(window), window_(window) {
   choice = std::make_unique<BoardChoice>(window_);
   lines = std::make_unique<LineMoveSwitch>(window_, moves);
   pictures = std::make_unique<PictureTiles>(window_);
+  log = std::make_unique<GameLog>(window_, *timer, GameLog::DefaultPath());
+  history = std::make_unique<HistoryView>(window_, *log);
   optimal = std::make_unique<OptimalPlay>(window_, moves);
   // The moves to go tell the records how far each game's start was from the goal.
   QObject::connect(optimal.get(), &OptimalPlay::distanceKnown, timer.get(), &GameTimer::DistanceKnown);

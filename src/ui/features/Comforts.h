@@ -10,7 +10,9 @@
 #include "ui/features/BoardAccess.h"
 #include "ui/features/BoardChoice.h"
 #include "ui/features/BoardScaling.h"
+#include "ui/features/GameLog.h"
 #include "ui/features/GameTimer.h"
+#include "ui/features/HistoryView.h"
 #include "ui/features/KeyboardPlay.h"
 #include "ui/features/LayoutTransfer.h"
 #include "ui/features/LineMoveSwitch.h"
@@ -45,6 +47,9 @@ class Comforts : public QObject {
   std::unique_ptr<BoardChoice> choice;
   std::unique_ptr<LineMoveSwitch> lines;
   std::unique_ptr<PictureTiles> pictures;
+  // The game under way as the files keep it, and the history of finished games.
+  std::unique_ptr<GameLog> log;
+  std::unique_ptr<HistoryView> history;
   // Moves to go, Hint, Solve optimally; last, so it goes first and its worker ends before the rest.
   std::unique_ptr<OptimalPlay> optimal;
 
