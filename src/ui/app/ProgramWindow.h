@@ -53,6 +53,11 @@ class ProgramWindow {
   // The features' own settings.
   virtual void RestoreFeatures(QSettings& settings) = 0;
   virtual void StoreFeatures(QSettings& settings) = 0;
+  // The game under way kept over a restart: taken back at the start (true when there was one),
+  // saved at the end, forgotten when the settings are reset.
+  virtual bool ResumeGame() = 0;
+  virtual void KeepGame() = 0;
+  virtual void ForgetGame() = 0;
   // The smallest window that shows every control whole, and whether the board grows with the
   // window.
   virtual QSize LeastSize() const = 0;

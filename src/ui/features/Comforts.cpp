@@ -23,6 +23,7 @@ Comforts::Comforts(PlayWindow& window) : moves(window), window_(window) {
   pictures = std::make_unique<PictureTiles>(window_);
   log = std::make_unique<GameLog>(window_, *timer, GameLog::DefaultPath());
   history = std::make_unique<HistoryView>(window_, *log);
+  keeper = std::make_unique<GameKeeper>(window_, *timer, *undo, *log);
   optimal = std::make_unique<OptimalPlay>(window_, moves);
   // The moves to go tell the records how far each game's start was from the goal.
   QObject::connect(optimal.get(), &OptimalPlay::distanceKnown, timer.get(), &GameTimer::DistanceKnown);

@@ -10,6 +10,7 @@
 #include "ui/features/BoardAccess.h"
 #include "ui/features/BoardChoice.h"
 #include "ui/features/BoardScaling.h"
+#include "ui/features/GameKeeper.h"
 #include "ui/features/GameLog.h"
 #include "ui/features/GameTimer.h"
 #include "ui/features/HistoryView.h"
@@ -50,6 +51,8 @@ class Comforts : public QObject {
   // The game under way as the files keep it, and the history of finished games.
   std::unique_ptr<GameLog> log;
   std::unique_ptr<HistoryView> history;
+  // The game kept over a restart.
+  std::unique_ptr<GameKeeper> keeper;
   // Moves to go, Hint, Solve optimally; last, so it goes first and its worker ends before the rest.
   std::unique_ptr<OptimalPlay> optimal;
 

@@ -88,6 +88,21 @@ void GameTimer::Moved(MoveOrigin origin) {
   Refresh();
 }
 
+void GameTimer::Resume(const TBoardRecs& start, const GameStart& began, GameTally::State state, std::int64_t elapsed,
+                       std::int32_t moves, std::int32_t steps, bool helped, StartDistance distance) {
+  const TSliderBoard* b = window_.Board();
+  if (!b) return;
+  const bool fresh = began.kind != GameStart::Kind::kAgain;
+  const int scrambled = began.kind == GameStart::Kind::kScramble  ? began.moves
+                        : began.kind == GameStart::Kind::kShuffle ? kRecordScramble
+                                                                  : 0;
+  game_.Require(kRecordScramble, RecordStartLength(b->ncols, b->nrows, b->targettype));
+  game_.Begin(start, fresh, b->target, scrambled);
+  game_.Resume(state, tilora::Now(), elapsed, moves, steps, helped, distance);
+  verdict_.clear();
+  Refresh();
+}
+
 void GameTimer::DistanceKnown(const TBoardRecs& cells, int moves, bool exact) {
   const TSliderBoard* b = window_.Board();
   if (b && cells == b->cells) game_.Distance(cells, moves, exact);

@@ -187,6 +187,9 @@ class TForm1 : public QWidget, public tilora::ui::PlayWindow, public tilora::ui:
   void OnRecord(std::function<void()> made) override;
   void RestoreFeatures(QSettings& settings) override;
   void StoreFeatures(QSettings& settings) override;
+  bool ResumeGame() override;
+  void KeepGame() override;
+  void ForgetGame() override;
   QSize LeastSize() const override;
   bool ScalesBoard() const override;
 
