@@ -198,6 +198,19 @@ class AnySizeTest : public QObject {
     QVERIFY(!f->CancelBtn->isVisible());
   }
 
+  // On a size the optimal solver does not cover, moves to go says it is unavailable and Hint
+  // gives one message and moves nothing.
+  void movesToGoBeyondTheOptimalSolver() {
+    kit.form->SelectBoardSize(7, 5);
+    kit.Scramble(20);
+    QTRY_VERIFY(C().optimal->Answered());
+    QCOMPARE(C().optimal->movestogo->text(), QStringLiteral("Moves to go: unavailable"));
+    const TBoardRecs before = kit.Board()->cells;
+    kit.Click(C().optimal->hintbutton);
+    QTRY_COMPARE(kit.platform->messages.size(), std::size_t(1));
+    QCOMPARE(kit.Board()->cells, before);
+  }
+
   // Shuffle: a position of the goal's parity, the start of a new game, the same for the same
   // random numbers; a game from it counts for the records.
   void shuffle() {
