@@ -158,6 +158,7 @@ void HistoryView::Open() {
     table->setSelectionMode(QAbstractItemView::SingleSelection);
     table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     table->verticalHeader()->hide();
+    table->setWordWrap(false);
     table->horizontalHeader()->setStretchLastSection(true);
     lay->addWidget(table, 1);
     summary = new QLabel(dialog_);
@@ -201,6 +202,7 @@ void HistoryView::Reload() {
     sizes->setCurrentIndex(at < 0 ? 0 : at);
   }
   Refilter();
+  table->resizeColumnsToContents();
 }
 
 void HistoryView::Refilter() {
