@@ -174,6 +174,28 @@ class AnySizeTest : public QObject {
     QVERIFY(kit.platform->messages.empty());
   }
 
+  // A layout of the board's own count of cells is read for the board's size, also where one of
+  // the list's sizes has that count too; any other count picks its size from the list.
+  void layoutsOnSizesBeyondTheList() {
+    TForm1* f = kit.form.get();
+    f->SelectBoardSize(2, 6);
+    QVERIFY(f->TakeLayout("(1,2,3,4,5,6,7,8,9,10,0,11)"));
+    QCOMPARE(kit.Board()->ncols, 2);
+    QCOMPARE(kit.Board()->nrows, 6);
+    QCOMPARE(f->SizeGrp->ItemIndex(), -1);
+    QCOMPARE(f->startcells, kit.Board()->cells);
+    f->SelectBoardSize(7, 5);
+    std::string thirtyfive = "(";
+    for (int t = 1; t < 35; ++t) thirtyfive += std::to_string(t) + ",";
+    QVERIFY(f->TakeLayout(thirtyfive + "0)"));
+    QCOMPARE(kit.Board()->Cells(), 35);
+    QVERIFY(f->TakeLayout("(1,2,3,0)"));
+    QCOMPARE(f->SizeGrp->ItemIndex(), 0);
+    QVERIFY(!f->TakeLayout("(1,2,3,4,5,0)"));  // 6 cells: no size of the list, and not this board
+    QCOMPARE(kit.platform->messages.size(), std::size_t(1));
+    QCOMPARE(kit.Board()->Cells(), 4);
+  }
+
   // Solve it plays its solution where the weighted search takes the size, and says plainly that
   // it does not elsewhere, with nothing changed.
   void solveItOnSizesBeyondTheList() {
