@@ -19,7 +19,8 @@ GameKeeper::GameKeeper(PlayWindow& window, GameTimer& timer, UndoControls& undo,
     : window_(window), timer_(timer), undo_(undo), log_(log) {}
 
 std::string GameKeeper::DefaultPath() {
-  const QString dir = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+  // Named as the settings' folder is, whatever the program's file is called.
+  const QString dir = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/Tilora");
   return QDir(dir).filePath(QStringLiteral("game.txt")).toStdString();
 }
 

@@ -27,7 +27,8 @@ GameLog::GameLog(PlayWindow& window, const GameTimer& timer, std::string history
 GameLog::~GameLog() = default;
 
 std::string GameLog::DefaultPath() {
-  const QString dir = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+  // Named as the settings' folder is, whatever the program's file is called.
+  const QString dir = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/Tilora");
   return QDir(dir).filePath(QStringLiteral("history.txt")).toStdString();
 }
 
