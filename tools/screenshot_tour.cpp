@@ -7,16 +7,19 @@
 // After the last view, or when input ends, it closes.
 #include <QApplication>
 #include <QCheckBox>
+#include <QDialog>
 #include <QSocketNotifier>
 #include <QTimer>
 #include <cstdio>
 #include <functional>
 #include <memory>
+#include <random>
 #include <string>
 #include <unistd.h>
 #include <utility>
 #include <vector>
 
+#include "board/Shuffle.h"
 #include "optimal/Optimal.h"
 #include "ui/app/Program.h"
 #include "ui/features/Comforts.h"
@@ -91,6 +94,30 @@ void Size(TForm1& f, int item) { f.SizeGrp->Button(item)->click(); }
 
 // The player's move of a tile, as an arrow key makes it.
 void Play(TForm1& f, int tile) { f.comforts->moves.Move(tile, tilora::ui::MoveOrigin::Key); }
+
+// Finished 3X3 games for the history window: shuffled starts played along a shortest way, a
+// move every 300 to 900 ms, from a fixed seed.
+void AddGames(TForm1& f) {
+  std::mt19937 g(2024);
+  tilora::GameHistory& history = f.comforts->log->History();
+  for (int k = 0; k < 7; ++k) {
+    tilora::HistoryRow r;
+    r.when = 1767000000 + 3600 * k;
+    r.cols = r.rows = 3;
+    r.layout = tilora::ShuffledLayout(3, 3, 0, g);
+    r.start = {k % 3 == 0 ? tilora::GameStart::Kind::kScramble : tilora::GameStart::Kind::kShuffle, k % 3 == 0 ? 40 : 0};
+    const std::string way = tilora::optimal::SolveOptimal({3, 3, 0, r.layout}).path;
+    std::int64_t at = 0;
+    for (const char m : way) {
+      r.played.Add(tilora::DirectionOf(m), true, at);
+      at += 300 + static_cast<std::int64_t>(tilora::UniformBelow(g, 600));
+    }
+    r.millis = r.played.times.empty() ? 0 : r.played.times.back();
+    r.moves = static_cast<std::int32_t>(way.size());
+    r.distance = {r.moves, true};
+    history.Add(r);
+  }
+}
 
 }  // namespace
 
@@ -168,9 +195,33 @@ int main(int argc, char** argv) {
            step->start();
          },
          4000, [](TForm1& f) { return f.board && f.board->cells == f.board->target; }},
+        {"board-7x5",
+         [](TForm1& f) {
+           // A size beyond the list: 7 columns by 5 rows, shuffled.
+           f.SelectBoardSize(7, 5);
+           f.comforts->choice->ShuffleNow();
+         }},
+        {"pictures",
+         [](TForm1& f) {
+           // The program's own picture on a shuffled 4X4 board, with its numbers.
+           Size(f, 2);
+           f.comforts->pictures->UseBuiltIn();
+           f.comforts->choice->ShuffleNow();
+         }},
+        {"history",
+         [](TForm1& f) {
+           // The history window alone, over the main window's place, with some finished games.
+           AddGames(f);
+           f.comforts->history->Open();
+           f.comforts->history->dialog()->move(f.pos());
+           f.hide();
+         }},
         {"big",
          [](TForm1& f) {
            // The board grown with the window, a scrambled 4X4 with a move made.
+           if (QDialog* d = f.comforts->history->dialog()) d->close();
+           f.show();
+           f.comforts->pictures->UseNumbers();
            f.comforts->scaling->box->setChecked(true);
            Size(f, 2);
            f.UpDown1->setValue(30);

@@ -49,12 +49,12 @@ done
 # A cache folder of its own too, holding the 5X5 database ahead (the pasted 5X5 layout is counted
 # at once) and no 4X4 one, so that its build shows.
 XDG_CACHE_HOME="$runtime/cache" "$build/src/cli/tilora-solve" --build-databases --size 5X5 >/dev/null
-coproc TOUR { DISPLAY="$display" XDG_RUNTIME_DIR="$runtime" XDG_CONFIG_HOME="$runtime/config" XDG_CACHE_HOME="$runtime/cache" exec "$program"; }
+coproc TOUR { DISPLAY="$display" XDG_RUNTIME_DIR="$runtime" XDG_CONFIG_HOME="$runtime/config" XDG_DATA_HOME="$runtime/data" XDG_CACHE_HOME="$runtime/cache" exec "$program"; }
 tour_pid=$TOUR_PID
 tour_out=${TOUR[0]}
 tour_in=${TOUR[1]}
 
-for view in intro play database optimal board-2x2 board-5x5 board-red pasted record big search; do
+for view in intro play database optimal board-2x2 board-5x5 board-red pasted record board-7x5 pictures history big search; do
   if ! read -r -t 60 said <&"$tour_out" || [[ "$said" != "$view" ]]; then
     echo "screenshots: the program did not reach the $view view" >&2
     exit 1

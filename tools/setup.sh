@@ -10,6 +10,7 @@ set -euo pipefail
 packages=(
   cmake g++ make ninja-build pkg-config
   qt6-base-dev qt6-base-private-dev
+  libqt6svg6
   libgtest-dev libbenchmark-dev
   xvfb xauth
   fonts-dejavu-core

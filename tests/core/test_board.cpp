@@ -52,6 +52,15 @@ TEST(BoardGeometry, SixSizesFromTheTemplate) {
       EXPECT_EQ(b.tiletop[t], ((t - 1) / g.cols) * g.tilesize) << "tile " << t;
     }
   }
+  // Sizes beyond the six keep the template's square: the longer side decides the tile edge.
+  const Geometry more[] = {{7, 5, 41, 287, 205}, {2, 10, 28, 56, 280}, {10, 10, 28, 280, 280}, {3, 4, 72, 216, 288}};
+  for (const auto& g : more) {
+    SCOPED_TRACE(std::to_string(g.cols) + "X" + std::to_string(g.rows));
+    TestBoard b(g.cols, g.rows, tmpl);
+    EXPECT_EQ(b.tilesize, g.tilesize);
+    EXPECT_EQ(b.boardwidth, g.width);
+    EXPECT_EQ(b.boardheight, g.height);
+  }
   // The tile edge follows the template's width.
   tmpl.width = 200;
   TestBoard narrow(3, 2, tmpl);

@@ -145,6 +145,33 @@ TEST(GameTally, TheClockRunsFromTheFirstMoveToTheGoal) {
   EXPECT_TRUE(g.Countable());
 }
 
+// A game kept over a restart runs on from the time it had, waiting, running or finished.
+TEST(GameTally, AResumedGameRunsOnFromItsTime) {
+  const struct {
+    GameTally::State state;
+    double later;         // seconds after the resume that the clock is read
+    std::int64_t millis;  // what it shows
+  } cases[] = {{GameTally::State::Waiting, 5, 0},
+               {GameTally::State::Running, 5, 17000},
+               {GameTally::State::Finished, 5, 12000}};
+  for (const auto& c : cases) {
+    GameTally g;
+    g.Begin(kScrambled, true, kGoal, 100);
+    g.Resume(c.state, At(100), c.state == GameTally::State::Waiting ? 0 : 12000, 7, 9, false, StartDistance{3, true});
+    EXPECT_EQ(g.Now(), c.state);
+    EXPECT_EQ(g.Millis(At(100 + c.later)), c.millis);
+    EXPECT_EQ(g.Moves(), 7);
+    EXPECT_EQ(g.Start(), (StartDistance{3, true}));
+    EXPECT_FALSE(g.Helped());
+  }
+  GameTally g;
+  g.Begin(kScrambled, true, kGoal);
+  g.Resume(GameTally::State::Running, At(0), 1000, 1, 1, true, {});
+  EXPECT_TRUE(g.Helped());
+  g.Move(At(1), +1);
+  EXPECT_EQ(g.Moves(), 2);
+}
+
 TEST(GameTally, WhichGamesMakeARecord) {
   const struct {
     const char* name;

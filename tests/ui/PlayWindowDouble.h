@@ -30,7 +30,7 @@ class PlayWindowDouble : public tilora::ui::PlayWindow {
     templ = new QLabel(page);
     templ->setGeometry(336, 8, 289, 289);
     templ->hide();
-    MakeBoard(sizeindex);
+    MakeBoard(tilora::kBoardSizes[sizeindex].cols, tilora::kBoardSizes[sizeindex].rows);
   }
   ~PlayWindowDouble() override { delete board; }
   PlayWindowDouble(const PlayWindowDouble&) = delete;
@@ -103,7 +103,19 @@ class PlayWindowDouble : public tilora::ui::PlayWindow {
   // --- the position as a whole
   void SelectSize(int index) override {
     sizes.push_back(index);
-    MakeBoard(index);
+    const tilora::TBoardSize& size = tilora::kBoardSizes[index];
+    MakeBoard(size.cols, size.rows);
+  }
+  void SelectBoardSize(int cols, int rows) override {
+    if (const int index = tilora::SizeIndexOf(tilora::BoardSizeOf(cols, rows)); index >= 0) SelectSize(index);
+    else if (tilora::IsPlayableSize(cols, rows)) MakeBoard(cols, rows);
+  }
+  void ShowStatistics() override { ++statisticsshown; }
+  void SelectGoal(int index) override {
+    if (!board) return;
+    board->targettype = index;
+    board->ResetToTarget();
+    events.Replaced(tilora::ui::PositionChange::NewGoal);
   }
   void EndBoardDrag() override {
     if (board) board->CancelDrag();
@@ -148,14 +160,14 @@ class PlayWindowDouble : public tilora::ui::PlayWindow {
   std::function<void()> cancelbusy;
   std::vector<int> sizes;  // every SelectSize, in turn
   int shownmoves = -1;     // the move counter as ShowMoveCount last showed it
+  int statisticsshown = 0; // ShowStatistics calls
   bool replayshown = true;
   QSize leastpages;
 
  private:
-  void MakeBoard(int sizeindex) {
+  void MakeBoard(int cols, int rows) {
     delete board;
-    const tilora::TBoardSize& size = tilora::kBoardSizes[sizeindex];
-    board = new TSliderBoard(templ, size.cols, size.rows);
+    board = new TSliderBoard(templ, cols, rows);
     board->host = this;
     if (onboard) onboard(*board);
     events.Replaced(tilora::ui::PositionChange::NewSize);

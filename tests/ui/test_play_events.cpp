@@ -37,6 +37,7 @@ const char* Name(PositionChange p) {
     case PositionChange::NewSize: return "size";
     case PositionChange::NewGoal: return "goal";
     case PositionChange::Pasted: return "pasted";
+    case PositionChange::Shuffle: return "shuffle";
   }
   return "?";
 }

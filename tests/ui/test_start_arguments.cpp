@@ -54,9 +54,9 @@ class StartArgumentsTest : public QObject {
         // option of Qt's is ours when it follows one of our options.
         {{"-platform", "xcb", "--size", "-reverse", "-style", "fusion"},
          -1, -1, nullptr, false,
-         {"unknown size '-reverse' (one of 2X2, 3X3, 4X4, 5X5, 4X2, 4X3)"},
+         {"unknown size '-reverse' (columns X rows, each from 2 to 10, as 4X4 or 7X5)"},
          {"-platform", "xcb", "-style", "fusion"}},
-        {{"--size", "7X7"}, -1, -1, nullptr, false, {"unknown size '7X7' (one of 2X2, 3X3, 4X4, 5X5, 4X2, 4X3)"}, {}},
+        {{"--size", "1X7"}, -1, -1, nullptr, false, {"unknown size '1X7' (columns X rows, each from 2 to 10, as 4X4 or 7X5)"}, {}},
         {{"--goal", "round"}, -1, -1, nullptr, false, {"unknown goal 'round' (one of standard, zigzag, spiral)"}, {}},
         {{"--goal"}, -1, -1, nullptr, false, {"--goal needs a value"}, {}},
         {{"--reset-settings=yes"}, -1, -1, nullptr, true, {"--reset-settings takes no value"}, {}},
@@ -91,7 +91,7 @@ class StartArgumentsTest : public QObject {
         {{"-h", "-platform", "xcb"}, true, false, {}, {"-platform", "xcb"}},
         {{"--version"}, false, true, {}, {}},
         {{"-v", "--size", "3X3"}, false, true, {}, {}},
-        {{"--size", "9X9", "--help"}, true, false, {"unknown size '9X9' (one of 2X2, 3X3, 4X4, 5X5, 4X2, 4X3)"}, {}},
+        {{"--size", "11X11", "--help"}, true, false, {"unknown size '11X11' (columns X rows, each from 2 to 10, as 4X4 or 7X5)"}, {}},
         {{"--version=2"}, false, true, {"--version takes no value"}, {}},
         // A value is the option's, even when it reads as --help.
         {{"--goal", "--help"}, false, false, {"unknown goal '--help' (one of standard, zigzag, spiral)"}, {}},
@@ -109,11 +109,11 @@ class StartArgumentsTest : public QObject {
   }
 
   void oneMessageForAllFaults() {
-    Parsed p = Parse({"--size", "9X9", "--goal", "\x1b[31mred"});
+    Parsed p = Parse({"--size", "11X11", "--goal", "\x1b[31mred"});
     tilora::ui::RefuseLeftovers(p.arguments, {QStringLiteral("--verbose"), QStringLiteral("extra")});
     QCOMPARE(p.arguments.Message(),
              std::string("Tilora cannot use its command line:\n"
-                         "unknown size '9X9' (one of 2X2, 3X3, 4X4, 5X5, 4X2, 4X3)\n"
+                         "unknown size '11X11' (columns X rows, each from 2 to 10, as 4X4 or 7X5)\n"
                          "unknown goal '?[31mred' (one of standard, zigzag, spiral)\n"
                          "unknown argument '--verbose'\n"
                          "unknown argument 'extra'\n"
@@ -134,6 +134,32 @@ class StartArgumentsTest : public QObject {
     QCOMPARE(f->startcells, kit.Board()->cells);
     QCOMPARE(kit.Memo(), (std::vector<std::string>{"Parity for current boardsize and target is 0",
                                                    "Start: (1,2,3,4,10,11,5,0,9,8,7,6)"}));
+    QVERIFY(kit.platform->messages.empty());
+  }
+
+  // A size the size list does not hold: read by its columns and rows, with a layout of its own
+  // count; the window builds it with no item of the list chosen.
+  void sizesBeyondTheList() {
+    const Parsed p = Parse({"--size", "7x5", "--goal", "zigzag"});
+    QVERIFY(p.arguments.Ok());
+    QCOMPARE(p.arguments.size, -1);
+    QCOMPARE(p.arguments.cols, 7);
+    QCOMPARE(p.arguments.rows, 5);
+    // A layout is read for that size: 12 numbers are no 2X6 layout even though 4X3 has 12 cells.
+    QCOMPARE(Parse({"--size", "2X6", "--layout", "(1,2,3,4,5,6,7,8,9,10,11,0)"}).arguments.faults,
+             std::vector<std::string>{});
+    QCOMPARE(Parse({"--size", "2X5", "--layout", "(1,2,3,4,5,6,7,8,9,10,11,0)"}).arguments.faults,
+             std::vector<std::string>{"--layout: not a layout: it has 12 numbers, and the 2X5 board has 10 cells"});
+
+    QVERIFY(kit.Make());
+    const Parsed q = Parse({"--size", "2X6", "--layout", "(1,2,3,4,5,6,7,8,9,10,0,11)"});
+    tilora::ui::ApplyStartArguments(*kit.form, q.arguments);
+    TForm1* f = kit.form.get();
+    QCOMPARE(f->SizeGrp->ItemIndex(), -1);
+    QCOMPARE(kit.Board()->ncols, 2);
+    QCOMPARE(kit.Board()->nrows, 6);
+    QCOMPARE(tilora::SliderCore::CellsToText(kit.Board()->cells), std::string("(1,2,3,4,5,6,7,8,9,10,0,11)"));
+    QCOMPARE(f->startcells, kit.Board()->cells);
     QVERIFY(kit.platform->messages.empty());
   }
 

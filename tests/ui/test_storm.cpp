@@ -14,11 +14,15 @@
 //   TILORA_STORM_SEEDS=17,42 TILORA_STORM_EVENTS=5000 ./test_storm    reproduces given seeds
 //   TILORA_STORM_LOG=/tmp/storm ./test_storm    writes every event to /tmp/storm.<seed>
 #include <QApplication>
+#include <QCheckBox>
 #include <QClipboard>
+#include <QDialog>
 #include <QDrag>
 #include <QImage>
 #include <QLabel>
+#include <QMenu>
 #include <QMimeData>
+#include <QTableView>
 #include <QTest>
 #include <QTimer>
 #include <algorithm>
@@ -81,6 +85,7 @@ class Storm {
   }
 
   long fired = 0, nested = 0, closes = 0, searches = 0, pastes = 0, textdrags = 0;
+  bool asksize_ = false;  // the question being answered is Custom size...'s
 
  private:
   static constexpr int kMaxSearchPumps = 8;  // a search is cancelled after this many pumps
@@ -113,10 +118,11 @@ class Storm {
       });
       popups_.start(50);
     }
-    // The Set layout... box answers with one of the layouts, or is cancelled.
+    // The Set layout... box answers with one of the layouts, or is cancelled; Custom size... with
+    // one of the sizes.
     kit_.platform->onask = [this](std::string& text) {
       if (Draw(4) == 0) return false;
-      text = Layout();
+      text = asksize_ ? Size() : Layout();
       return true;
     };
     return true;
@@ -308,10 +314,11 @@ class Storm {
     ++comforts_;
     tilora::ui::Comforts& c = *f->comforts;
     TSliderBoard* b = f->board;
-    const int kind = Draw(14);
+    const int kind = Draw(21);
     static const char* names[] = {"undo",  "redo", "arrow", "arrow", "paste on board", "Set layout...", "copy",
                                   "hint move", "scaling switch", "resize", "Hint", "Solve optimally",
-                                  "size while counting", "deliver"};
+                                  "size while counting", "deliver", "Custom size...", "Shuffle", "line switch",
+                                  "Picture...", "numbers switch", "History...", "history replay"};
     Log(names[kind]);
     const auto key = [f](Qt::Key k, Qt::KeyboardModifiers m) {
       QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : f, k, m);
@@ -366,7 +373,40 @@ class Storm {
         if (!c.optimal->Answered()) Choose(f->SizeGrp, Draw(6));
         break;
       case 13: Deliver(); break;
+      case 14:
+        asksize_ = true;
+        Press(c.choice->sizebutton);
+        asksize_ = false;
+        break;
+      case 15: Press(c.choice->shufflebutton); break;
+      case 16:
+        if (c.lines->box->isVisible()) QTest::mouseClick(c.lines->box, Qt::LeftButton, {}, QPoint(6, 9));
+        break;
+      case 17: {  // a picture: the program's own, a file that is none or none chosen, or numbers
+        const int choice = Draw(3);
+        c.pictures->choosefile = [this] {
+          return Draw(2) ? QString() : QStringLiteral("/nonexistent/picture.png");
+        };
+        c.pictures->menu->actions().at(choice)->trigger();
+        break;
+      }
+      case 18:
+        if (c.pictures->numbersbox->isVisible()) QTest::mouseClick(c.pictures->numbersbox, Qt::LeftButton, {}, QPoint(6, 9));
+        break;
+      case 19: Press(c.history->button); break;
+      case 20:  // a finished game replayed from the history window, if it is open and has one
+        if (c.history->dialog() && c.history->dialog()->isVisible() && c.history->filtered.rowCount() > 0) {
+          c.history->table->selectRow(Draw(c.history->filtered.rowCount()));
+          Press(c.history->replaybutton);
+        }
+        break;
     }
+  }
+
+  // Sizes for Custom size...: beyond the list, on the list, and texts that are none.
+  const char* Size() {
+    static const char* texts[] = {"7X5", "2X3", "3X2", "10X10", "2X10", "6X6", "4X4", "3x7", "11X2", "seven", ""};
+    return texts[Draw(static_cast<int>(std::size(texts)))];
   }
 
   // One line of the storm's log: the clock, the event's number and depth, what happened, and the

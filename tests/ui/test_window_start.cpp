@@ -66,6 +66,7 @@ void Report(TForm1& form) {
   Say("view", QRect(QPoint(0, 0), area->viewport()->size()));
   Say("scroll", QRect(0, 0, area->horizontalScrollBar()->maximum(), area->verticalScrollBar()->maximum()));
   Say("least", QRect(QPoint(0, 0), form.comforts->scaling->LeastWindow()));
+  Say("board", QRect(form.board->ncols, form.board->nrows, form.board->movecount, form.fstoptim->currentIndex()));
   // Every control lies whole on its page, each page shown in turn.
   int cut = 0;
   for (const int tab : {1, 0}) {
@@ -130,6 +131,8 @@ class WindowStartTest : public QObject {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("XDG_CONFIG_HOME"), Config());
     env.insert(QStringLiteral("XDG_CACHE_HOME"), dir->filePath(QStringLiteral("cache")));
+    // The history and the game kept over a restart belong to the test's own runs.
+    env.insert(QStringLiteral("XDG_DATA_HOME"), dir->filePath(QStringLiteral("data")));
     env.insert(QStringLiteral("XDG_RUNTIME_DIR"), dir->filePath(QStringLiteral("runtime")));
     env.insert(QStringLiteral("TILORA_DATABASE_MB"), QStringLiteral("1"));
     if (screens.isEmpty()) {
@@ -168,6 +171,22 @@ class WindowStartTest : public QObject {
   }
   void cleanup() { dir.reset(); }
 
+  // The game of one run comes back at the next, on its tab, and --reset-settings starts afresh.
+  void theGameComesBack() {
+    QCOMPARE(Start({QStringLiteral("--size"), QStringLiteral("7X5")}).Fact(QStringLiteral("board")), QRect(7, 5, 0, 0));
+    QCOMPARE(Start({}).Fact(QStringLiteral("board")), QRect(7, 5, 0, 0));
+    QCOMPARE(Start({QStringLiteral("--reset-settings")}).Fact(QStringLiteral("board")), QRect(4, 4, 0, 0));
+    QCOMPARE(Start({}).Fact(QStringLiteral("board")), QRect(4, 4, 0, 0));
+    // A damaged file: one message, a fresh game.
+    QFile f(dir->filePath(QStringLiteral("data/Tilora/game.txt")));
+    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write("tilora-saved-game 1\nsize 99X99\n");
+    f.close();
+    const Run r = Start({});
+    QCOMPARE(r.Fact(QStringLiteral("board")), QRect(4, 4, 0, 0));
+    QCOMPARE(r.Messages().size(), 1);
+  }
+
   // Answered on stdout with 0, before any window: no display is needed.
   void helpAndVersion_data() {
     QTest::addColumn<QStringList>("arguments");
@@ -176,7 +195,7 @@ class WindowStartTest : public QObject {
     const QString version = QStringLiteral("tilora " TILORA_VERSION "\n");
     QTest::newRow("--help") << QStringList{QStringLiteral("--help")} << usage;
     QTest::newRow("-h") << QStringList{QStringLiteral("-h")} << usage;
-    QTest::newRow("--help among faults") << QStringList{QStringLiteral("--size"), QStringLiteral("9X9"),
+    QTest::newRow("--help among faults") << QStringList{QStringLiteral("--size"), QStringLiteral("11X11"),
                                                         QStringLiteral("--help"), QStringLiteral("--nonsense")}
                                          << usage;
     QTest::newRow("--version") << QStringList{QStringLiteral("--version")} << version;
@@ -207,11 +226,11 @@ class WindowStartTest : public QObject {
 
   // Bad arguments: the message as before, then the window as without them.
   void badArgumentsStillOpenTheWindow() {
-    const Run r = Start({QStringLiteral("--size"), QStringLiteral("9X9"), QStringLiteral("--verbose")});
+    const Run r = Start({QStringLiteral("--size"), QStringLiteral("11X11"), QStringLiteral("--verbose")});
     QCOMPARE(r.code, 0);
     QCOMPARE(r.Messages(),
              QStringList{QStringLiteral(
-                 "Tilora cannot use its command line:\\nunknown size '9X9' (one of 2X2, 3X3, 4X4, 5X5, 4X2, 4X3)\\n"
+                 "Tilora cannot use its command line:\\nunknown size '11X11' (columns X rows, each from 2 to 10, as 4X4 or 7X5)\\n"
                  "unknown argument '--verbose'\\nUsage: tilora [--size 4X4] [--goal standard|zigzag|spiral] "
                  "[--layout \"(1,2,...,0)\"] [--reset-settings]\\nThe window opens as it would without them.")});
     QCOMPARE(r.Fact(QStringLiteral("window")), QRect(131, 82, 820, 638));

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "board/SliderCore.h"
 
+#include <algorithm>
 #include <stdexcept>
 #include <utility>
 
@@ -19,7 +20,9 @@ SliderCore::SliderCore(const TemplatePanel& tmpl, int cols, int rows) {
   tileleft.assign(n, 0);
   tiletop.assign(n, 0);
 
-  tilesize = tmpl.width / ncols;
+  // The board fits the template's square: a board taller than it is wide takes its tile edge
+  // from its rows (so a 2X10 board is no taller than a 10X10 one).
+  tilesize = tmpl.width / std::max(ncols, nrows);
   boardheight = tilesize * nrows;
   boardwidth = ncols * tilesize;
   boardleft = tmpl.left;

@@ -181,6 +181,18 @@ bool GameTally::Finish(double now) {
   return true;
 }
 
+void GameTally::Resume(State state, double now, std::int64_t elapsed, std::int32_t moves, std::int32_t steps,
+                       bool helped, StartDistance start) {
+  state_ = state;
+  const double days = static_cast<double>(std::clamp<std::int64_t>(elapsed, 0, kMostMillis)) / 1000.0 / kSecondsPerDay;
+  started_ = state == State::Waiting ? 0 : now - days;
+  stopped_ = state == State::Finished ? now : 0;
+  moves_ = std::clamp(moves, 0, kMostMoves);
+  steps_ = std::max(0, steps);
+  if (helped) helped_ = true;
+  if (start.Known() && !startdistance_.exact) startdistance_ = start;
+}
+
 double GameTally::Seconds(double now) const {
   switch (state_) {
     case State::Waiting: return 0;

@@ -104,6 +104,11 @@ class GameTally {
   // The board reached its goal at `now`: the clock stops (a game the solver finished before the
   // first move took no time). True when this finished the game.
   bool Finish(double now);
+  // Takes back a game kept over a restart, after Begin from its start: the clock in `state` with
+  // `elapsed` ms on it at `now` (a running clock runs on from there), `moves` of the player's,
+  // `steps` moves in all since the start, the help and what is known of the start's distance.
+  void Resume(State state, double now, std::int64_t elapsed, std::int32_t moves, std::int32_t steps, bool helped,
+              StartDistance start);
 
   State Now() const { return state_; }
   double Seconds(double now) const;

@@ -44,6 +44,9 @@ int RunProgram(int argc, char** argv, const std::function<void(tilora::ui::Progr
     tilora::ui::ProgramSettings settings;
     if (arguments.Ok() && arguments.resetsettings) settings.Clear();
     settings.Restore(*window);
+    // The game of the last run comes back, unless the settings start afresh.
+    if (arguments.Ok() && arguments.resetsettings) window->ForgetGame();
+    else window->ResumeGame();
     window->OnRecord([&settings, &window] { settings.StoreRecords(window->Records()); });
     tilora::ui::ApplyStartArguments(*window, arguments);
     window->Widget().show();
@@ -53,6 +56,7 @@ int RunProgram(int argc, char** argv, const std::function<void(tilora::ui::Progr
     if (started) started(*window);
     rc = app.exec();
     window->OnRecord(nullptr);
+    window->KeepGame();
     settings.Store(*window);
   }
   tilora::SetPlatform(previous);

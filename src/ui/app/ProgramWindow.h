@@ -42,6 +42,8 @@ class ProgramWindow {
   // A new board of that size, or that goal pattern on the board, as a click on the item gives.
   virtual void SelectSize(int index) = 0;
   virtual void SelectGoal(int index) = 0;
+  // A new board of any playable size, as "Custom size..." makes it.
+  virtual void SelectBoardSize(int cols, int rows) = 0;
   // Takes a layout text as the board and its starting position; true when it was one.
   virtual bool TakeLayout(const std::string& text) = 0;
 
@@ -51,6 +53,11 @@ class ProgramWindow {
   // The features' own settings.
   virtual void RestoreFeatures(QSettings& settings) = 0;
   virtual void StoreFeatures(QSettings& settings) = 0;
+  // The game under way kept over a restart: taken back at the start (true when there was one),
+  // saved at the end, forgotten when the settings are reset.
+  virtual bool ResumeGame() = 0;
+  virtual void KeepGame() = 0;
+  virtual void ForgetGame() = 0;
   // The smallest window that shows every control whole, and whether the board grows with the
   // window.
   virtual QSize LeastSize() const = 0;

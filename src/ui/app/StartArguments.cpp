@@ -22,7 +22,7 @@ std::string Quoted(std::string_view s) {
 
 const QCommandLineOption& SizeOption() {
   static const QCommandLineOption o(QStringLiteral("size"),
-                                    QStringLiteral("Starts with a board of that size: 2X2, 3X3, 4X4, 5X5, 4X2 or 4X3."),
+                                    QStringLiteral("Starts with a board of that size, columns X rows, each from 2 to 10: 4X4, 7X5, 10X10..."),
                                     QStringLiteral("SIZE"));
   return o;
 }
@@ -128,8 +128,13 @@ StartArguments TakeStartArguments(int& argc, char** argv) {
   a.resetsettings = parser.isSet(ResetOption());
   if (parser.isSet(SizeOption())) {
     const std::string v = parser.value(SizeOption()).toStdString();
-    a.size = SizeIndexOf(FindBoardSize(v));
-    if (a.size < 0) a.faults.push_back("unknown size " + Quoted(v) + " (one of 2X2, 3X3, 4X4, 5X5, 4X2, 4X3)");
+    if (const std::optional<TBoardDims> d = ReadBoardSize(v)) {
+      a.cols = d->cols;
+      a.rows = d->rows;
+      a.size = SizeIndexOf(BoardSizeOf(d->cols, d->rows));
+    } else {
+      a.faults.push_back("unknown size " + Quoted(v) + " (columns X rows, each from 2 to 10, as 4X4 or 7X5)");
+    }
   }
   if (parser.isSet(GoalOption())) {
     const std::string v = parser.value(GoalOption()).toStdString();
@@ -139,7 +144,8 @@ StartArguments TakeStartArguments(int& argc, char** argv) {
   // The layout is read once its size is known from --size, or from its own count.
   if (parser.isSet(LayoutOption())) {
     a.layout = parser.value(LayoutOption()).toStdString();
-    const LayoutReading r = ReadLayout(*a.layout, a.size);
+    const LayoutReading r =
+        a.cols > 0 && a.size < 0 ? ReadLayout(*a.layout, TBoardDims{a.cols, a.rows}) : ReadLayout(*a.layout, a.size);
     if (!r.Ok()) a.faults.push_back("--layout: not a layout: " + r.error);
   }
   return a;
@@ -152,6 +158,7 @@ void RefuseLeftovers(StartArguments& arguments, const QStringList& leftovers) {
 void ApplyStartArguments(ProgramWindow& window, const StartArguments& a) {
   if (!a.Ok()) return;
   if (a.size >= 0) window.SelectSize(a.size);
+  else if (a.cols > 0) window.SelectBoardSize(a.cols, a.rows);
   if (a.goal >= 0) window.SelectGoal(a.goal);
   if (a.layout) window.TakeLayout(*a.layout);
 }

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The command line of tilora: --size 4X4, --goal spiral, --layout "(1,2,...,0)",
+// The command line of tilora: --size 4X4 (any size from 2X2 to 10X10), --goal spiral, --layout "(1,2,...,0)",
 // --reset-settings, and --help and --version, which answer on stdout before any window opens.
 // QCommandLineParser knows the options, reads their values and writes the help. They are taken
 // out of argv before Qt sees it, so Qt's own options never swallow them or their values;
@@ -17,7 +17,8 @@ namespace tilora::ui {
 class ProgramWindow;
 
 struct StartArguments {
-  int size = -1;  // index of the board size, -1 when not given
+  int size = -1;  // index of the board size in the size list, -1 when not given or none of its
+  int cols = 0, rows = 0;  // the size given, of any playable size; 0 when not given
   int goal = -1;  // pattern code, -1 when not given
   std::optional<std::string> layout;
   bool resetsettings = false;

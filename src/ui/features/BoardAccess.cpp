@@ -123,6 +123,7 @@ QString WhatChanged(PositionChange why, const TSliderBoard& b) {
     case PositionChange::NewGoal:
       return QStringLiteral("Goal: %1").arg(QString::fromLatin1(kGoalNames[std::clamp(b.targettype, 0, 2)]));
     case PositionChange::Pasted: return QStringLiteral("Layout taken");
+    case PositionChange::Shuffle: return QStringLiteral("Board shuffled");
   }
   return {};
 }

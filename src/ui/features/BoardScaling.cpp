@@ -115,14 +115,18 @@ void BoardScaling::ScaleBoard(int growth) {
   TSliderBoard* b = window_.Board();
   const QWidget* panel = window_.BoardTemplate();
   const int box = panel->width() + growth;
-  const int base = panel->width() / b->ncols;  // the tile edge at the default size
-  const int tile = box / b->ncols;
+  // The longer side decides the tile edge, as it does at the default size.
+  const int side = std::max(b->ncols, b->nrows);
+  const int base = panel->width() / side;  // the tile edge at the default size
+  const int tile = box / side;
   if (tile == b->tilesize) return;
-  // Numbers and bevels grow with the tile, never below their size at the default size.
+  // Numbers and bevels grow with the tile, never below their size at the default size (the
+  // board narrows numbers that would not fit their tiles).
   QFont f = panel->font();
   f.setPixelSize(std::max(f.pixelSize(), (f.pixelSize() * tile + base / 2) / base));
   b->setFont(f);
-  b->bevel = std::max(4, (4 * tile + base / 2) / base);
+  const int bevel = TSliderBoard::BevelFor(base);
+  b->bevel = std::max(bevel, (bevel * tile + base / 2) / base);
   b->SetTileSize(tile);
   b->update();
 }

@@ -18,6 +18,12 @@ Comforts::Comforts(PlayWindow& window) : moves(window), window_(window) {
   timer = std::make_unique<GameTimer>(window_);
   scaling = std::make_unique<BoardScaling>(window_);
   access = std::make_unique<BoardAccess>(window_);
+  choice = std::make_unique<BoardChoice>(window_);
+  lines = std::make_unique<LineMoveSwitch>(window_, moves);
+  pictures = std::make_unique<PictureTiles>(window_);
+  log = std::make_unique<GameLog>(window_, *timer, GameLog::DefaultPath());
+  history = std::make_unique<HistoryView>(window_, *log);
+  keeper = std::make_unique<GameKeeper>(window_, *timer, *undo, *log);
   optimal = std::make_unique<OptimalPlay>(window_, moves);
   // The moves to go tell the records how far each game's start was from the goal.
   QObject::connect(optimal.get(), &OptimalPlay::distanceKnown, timer.get(), &GameTimer::DistanceKnown);
@@ -25,9 +31,17 @@ Comforts::Comforts(PlayWindow& window) : moves(window), window_(window) {
 
 Comforts::~Comforts() = default;
 
-void Comforts::Restore(QSettings& settings) { scaling->Restore(settings); }
+void Comforts::Restore(QSettings& settings) {
+  scaling->Restore(settings);
+  lines->Restore(settings);
+  pictures->Restore(settings);
+}
 
-void Comforts::Store(QSettings& settings) { scaling->Store(settings); }
+void Comforts::Store(QSettings& settings) {
+  scaling->Store(settings);
+  lines->Store(settings);
+  pictures->Store(settings);
+}
 
 void Comforts::PositionReplaced(PositionChange why) {
   if (why == PositionChange::NewSize && window_.Board()) AttachBoard(*window_.Board());
@@ -39,6 +53,7 @@ void Comforts::AttachBoard(TSliderBoard& board) {
   layouts->Attach(board);
   scaling->Apply();
   access->Attach(board);
+  pictures->Attach(board);
 }
 
 }  // namespace tilora::ui

@@ -8,10 +8,16 @@
 #include <memory>
 
 #include "ui/features/BoardAccess.h"
+#include "ui/features/BoardChoice.h"
 #include "ui/features/BoardScaling.h"
+#include "ui/features/GameKeeper.h"
+#include "ui/features/GameLog.h"
 #include "ui/features/GameTimer.h"
+#include "ui/features/HistoryView.h"
 #include "ui/features/KeyboardPlay.h"
 #include "ui/features/LayoutTransfer.h"
+#include "ui/features/LineMoveSwitch.h"
+#include "ui/features/PictureTiles.h"
 #include "ui/features/UndoControls.h"
 #include "ui/optimal/OptimalPlay.h"
 #include "ui/play/PlayEvents.h"
@@ -38,6 +44,15 @@ class Comforts : public QObject {
   std::unique_ptr<GameTimer> timer;
   std::unique_ptr<BoardScaling> scaling;
   std::unique_ptr<BoardAccess> access;
+  // Custom size and Shuffle; whole-line moves; picture tiles.
+  std::unique_ptr<BoardChoice> choice;
+  std::unique_ptr<LineMoveSwitch> lines;
+  std::unique_ptr<PictureTiles> pictures;
+  // The game under way as the files keep it, and the history of finished games.
+  std::unique_ptr<GameLog> log;
+  std::unique_ptr<HistoryView> history;
+  // The game kept over a restart.
+  std::unique_ptr<GameKeeper> keeper;
   // Moves to go, Hint, Solve optimally; last, so it goes first and its worker ends before the rest.
   std::unique_ptr<OptimalPlay> optimal;
 

@@ -38,18 +38,24 @@ GameTimer::GameTimer(PlayWindow& window) : window_(window) {
 std::string GameTimer::Key() const {
   // The board's own size, not the size list's selection (a new size may be waiting its turn).
   const TSliderBoard* b = window_.Board();
-  const TBoardSize* size = b ? BoardSizeOf(b->ncols, b->nrows) : nullptr;
-  if (!size || b->targettype < 0 || b->targettype >= static_cast<int>(std::size(kGoalNames))) return {};
-  return RecordBook::Key(size->name, kGoalNames[b->targettype]);
+  if (!b || !IsPlayableSize(b->ncols, b->nrows) || b->targettype < 0 ||
+      b->targettype >= static_cast<int>(std::size(kGoalNames)))
+    return {};
+  return RecordBook::Key(BoardSizeName(b->ncols, b->nrows), kGoalNames[b->targettype]);
 }
 
 void GameTimer::Begin(PositionChange why) {
   const TSliderBoard* b = window_.Board();
   if (!b) return;
   const bool fresh = why == PositionChange::Scramble || why == PositionChange::SetupExchange ||
-                     why == PositionChange::CheatExchange || why == PositionChange::Pasted;
-  // A scramble makes exactly the number of moves its count asks for.
-  const int scrambled = why == PositionChange::Scramble ? window_.ScrambleMoves() : 0;
+                     why == PositionChange::CheatExchange || why == PositionChange::Pasted ||
+                     why == PositionChange::Shuffle;
+  // A scramble makes exactly the number of moves its count asks for. A shuffle's position is
+  // drawn from all positions alike, as far from the goal as any: it counts as a scramble long
+  // enough for the records.
+  const int scrambled = why == PositionChange::Scramble ? window_.ScrambleMoves()
+                        : why == PositionChange::Shuffle ? kRecordScramble
+                                                         : 0;
   game_.Require(kRecordScramble, RecordStartLength(b->ncols, b->nrows, b->targettype));
   game_.Begin(b->cells, fresh, b->target, scrambled);
   verdict_.clear();
@@ -79,6 +85,21 @@ void GameTimer::Moved(MoveOrigin origin) {
       case GameTally::Standing::TooNear: verdict_ = TooNearLine(); break;
     }
   }
+  Refresh();
+}
+
+void GameTimer::Resume(const TBoardRecs& start, const GameStart& began, GameTally::State state, std::int64_t elapsed,
+                       std::int32_t moves, std::int32_t steps, bool helped, StartDistance distance) {
+  const TSliderBoard* b = window_.Board();
+  if (!b) return;
+  const bool fresh = began.kind != GameStart::Kind::kAgain;
+  const int scrambled = began.kind == GameStart::Kind::kScramble  ? began.moves
+                        : began.kind == GameStart::Kind::kShuffle ? kRecordScramble
+                                                                  : 0;
+  game_.Require(kRecordScramble, RecordStartLength(b->ncols, b->nrows, b->targettype));
+  game_.Begin(start, fresh, b->target, scrambled);
+  game_.Resume(state, tilora::Now(), elapsed, moves, steps, helped, distance);
+  verdict_.clear();
   Refresh();
 }
 

@@ -10,6 +10,7 @@
 #include <functional>
 #include <string>
 
+#include "play/GameRecord.h"
 #include "play/Records.h"
 #include "ui/app/Timer.h"
 #include "ui/play/PlayEvents.h"
@@ -35,6 +36,10 @@ class GameTimer : public QObject {
   // The optimal solver's count for the board as it is: `moves` from the goal, a lower bound when
   // !exact.
   void DistanceKnown(const TBoardRecs& cells, int moves, bool exact);
+  // Takes back a game kept over a restart that began from `start` as `began` says (the board
+  // shows where it has got to).
+  void Resume(const TBoardRecs& start, const GameStart& began, GameTally::State state, std::int64_t elapsed,
+              std::int32_t moves, std::int32_t steps, bool helped, StartDistance distance);
 
   QLabel* timelabel = nullptr;
   QLabel* recordlabel = nullptr;

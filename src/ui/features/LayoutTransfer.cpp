@@ -58,15 +58,17 @@ void LayoutTransfer::Take(const std::string& text) {
 
 bool LayoutTransfer::TakeNow(const std::string& text) {
   if (!window_.Board() || window_.MovesUnderWay()) return false;
-  const LayoutReading r = ReadLayout(text);
+  // A layout of the board's own size is read for it (a board the size list does not hold has
+  // its own count of cells); any other is read for the size its count of numbers gives.
+  LayoutReading r = ReadLayout(text, TBoardDims{window_.Board()->ncols, window_.Board()->nrows});
+  if (!r.Ok()) r = ReadLayout(text);
   if (!r.Ok()) {
     ShowMessage("Not a layout: " + r.error + ".");
     return false;
   }
   // The board's own size decides, not the size list's selection: a click on another size may
   // be waiting its turn in the command queue, with the list already showing it.
-  const TBoardSize& size = kBoardSizes[r.size];
-  if (size.cols != window_.Board()->ncols || size.rows != window_.Board()->nrows) window_.SelectSize(r.size);
+  if (r.cols != window_.Board()->ncols || r.rows != window_.Board()->nrows) window_.SelectBoardSize(r.cols, r.rows);
   TSliderBoard* b = window_.Board();
   window_.EndBoardDrag();
   if (!b->SetLayout(r.cells)) return false;

@@ -29,6 +29,11 @@ class UndoControls : public QObject {
   bool Undo();
   bool Redo();
   const UndoHistory& History() const { return history_; }
+  // Takes back the undo and redo steps of a game kept over a restart.
+  void Resume(const std::vector<CellMove>& undo, const std::vector<CellMove>& redo) {
+    history_.Restore(undo, redo);
+    Refresh();
+  }
 
   QPushButton* undobutton = nullptr;
   QPushButton* redobutton = nullptr;

@@ -38,6 +38,7 @@ enum class PositionChange {
   NewSize,        // a new board was built (also the first one)
   NewGoal,
   Pasted,         // a layout taken from text
+  Shuffle,        // a uniformly random position of the size and goal
 };
 
 // Long work that moves tiles or lets events run meanwhile.

@@ -42,6 +42,14 @@ inline constexpr PlayTabPlace kPlayTabPlaces[] = {
     // Under the move counter, and under the memo.
     {"TimeLbl", QRect(262, 540, 72, 16), Follows::Stays},
     {"RecordLbl", QRect(336, 542, 441, 16), Follows::Down},
+    // Below Solve it and the Replay panel, left of the time: the players' choices of board,
+    // pictures and history, and the two switches under them.
+    {"CustomSizeBtn", QRect(16, 548, 80, 20), Follows::Stays},
+    {"ShuffleBtn", QRect(98, 548, 52, 20), Follows::Stays},
+    {"PictureBtn", QRect(152, 548, 54, 20), Follows::Stays},
+    {"HistoryBtn", QRect(208, 548, 52, 20), Follows::Stays},
+    {"LineMovesBox", QRect(16, 570, 118, 18), Follows::Stays},
+    {"NumbersBox", QRect(136, 570, 124, 18), Follows::Stays},
 };
 
 // How the window's own controls follow the board: the memo sits below it, the button that

@@ -57,6 +57,13 @@ class PlayWindow : public BoardHost {
   // --- the position as a whole
   // A new board of that size (an item of the size list), as a click on the item makes it.
   virtual void SelectSize(int index) = 0;
+  // A new board of any playable size (2 to 10 columns and rows): the size list shows it when it
+  // is one of its items and shows none otherwise. Nothing for a size that is not playable.
+  virtual void SelectBoardSize(int cols, int rows) = 0;
+  // That goal pattern on the board, as a click on its item gives it.
+  virtual void SelectGoal(int index) = 0;
+  // The statistics block in the memo, as a scramble leaves it.
+  virtual void ShowStatistics() = 0;
   // A drag left open on the board ends, its tile back where the drag began.
   virtual void EndBoardDrag() = 0;
   // The move counter shows the board's.

@@ -25,6 +25,14 @@ class PlayerMoves {
   // mode, a tile that is not next to the blank stays, and "You did it!" is said when the board
   // reaches its goal. True when the tile moved.
   bool Move(int tile, MoveOrigin origin);
+  // A click on a tile. With whole lines moving, a tile in the blank's row or column slides every
+  // tile between them toward the blank, the one next to it first: each one a move of its own
+  // (counted, undone and announced one by one). Otherwise, and for any other tile, Move. The
+  // number of tiles that moved.
+  int Click(int tile);
+  // Whether a click moves whole lines (off at first).
+  void SetLineMoves(bool on) { lines_ = on; }
+  bool LineMoves() const { return lines_; }
   // The tile standing on a cell (0 for the blank or a cell off the board).
   int TileAt(int cell) const;
   // The game under way had the solver's help (an optimal solve, for instance): it makes no
@@ -40,6 +48,7 @@ class PlayerMoves {
   PlayWindow& window_;
   // The origin of the player's move under way, if one is.
   std::optional<MoveOrigin> origin_;
+  bool lines_ = false;
 };
 
 }  // namespace tilora::ui

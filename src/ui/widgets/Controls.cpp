@@ -32,6 +32,14 @@ void TRadioGroup::SetItemIndex(int index) {
   buttons_[static_cast<std::size_t>(index)]->setChecked(true);
 }
 
+void TRadioGroup::ClearSelection() {
+  const QSignalBlocker quiet(&group_);
+  // An exclusive group keeps one button checked; it lets go of it only while not exclusive.
+  group_.setExclusive(false);
+  for (QRadioButton* b : buttons_) b->setChecked(false);
+  group_.setExclusive(true);
+}
+
 QString TRadioGroup::ItemText(int index) const {
   return index >= 0 && index < items_.size() ? items_[index] : QString();
 }

@@ -22,6 +22,8 @@ class TRadioGroup : public QGroupBox {
 
   int ItemIndex() const;
   void SetItemIndex(int index);
+  // No item chosen (the group's OnClick is not raised).
+  void ClearSelection();
   int ItemCount() const { return static_cast<int>(buttons_.size()); }
   // The item's text as given, a doubled ampersand included (it shows as one).
   QString ItemText(int index) const;

@@ -37,6 +37,8 @@ TSliderBoard::TSliderBoard(QWidget* templatepanel, int cols, int rows)
   setGeometry(boardleft, boardtop, boardwidth, boardheight);
   setFont(templatepanel->font());
   setAutoFillBackground(true);
+  bevel = BevelFor(tilesize);
+  FitNumbers();
   tiles.assign(Cells(), nullptr);
   for (int t = 1; t < Cells(); ++t) {
     auto* w = new TTilePanel(this, t);
@@ -86,8 +88,60 @@ void TSliderBoard::paintEvent(QPaintEvent* event) {
 
 void TSliderBoard::SizeChanged() {
   setGeometry(boardleft, boardtop, boardwidth, boardheight);
+  FitNumbers();
+  ScalePicture();
   for (TTilePanel* w : tiles)
     if (w) w->resize(tilesize, tilesize);
+}
+
+int TSliderBoard::BevelFor(int edge) { return std::clamp(edge / 12, 1, 4); }
+
+void TSliderBoard::changeEvent(QEvent* event) {
+  QFrame::changeEvent(event);
+  if (event->type() == QEvent::FontChange) FitNumbers();
+}
+
+void TSliderBoard::FitNumbers() {
+  QFont f = font();
+  // Digits are equally wide in the board's font: the highest number is the widest.
+  const QString widest = QString::number(std::max(1, Cells() - 1));
+  const int room = tilesize - 4 * bevel - 2;
+  while (f.pixelSize() > 6 && QFontMetrics(f).horizontalAdvance(widest) > room) f.setPixelSize(f.pixelSize() - 1);
+  numberfont_ = f;
+  for (TTilePanel* w : tiles)
+    if (w) w->update();
+}
+
+void TSliderBoard::SetPicture(const QImage& picture) {
+  picture_ = picture;
+  ScalePicture();
+}
+
+void TSliderBoard::SetNumbersShown(bool shown) {
+  if (numbers_ == shown) return;
+  numbers_ = shown;
+  for (TTilePanel* w : tiles)
+    if (w) w->update();
+}
+
+void TSliderBoard::ScalePicture() {
+  scaled_ = QImage();
+  if (!picture_.isNull() && boardwidth > 0 && boardheight > 0) {
+    // The largest part of the picture with the board's proportions, around its centre.
+    const QSize want = QSize(boardwidth, boardheight).scaled(picture_.size(), Qt::KeepAspectRatio);
+    const QRect crop(QPoint((picture_.width() - want.width()) / 2, (picture_.height() - want.height()) / 2), want);
+    scaled_ = picture_.copy(crop).scaled(boardwidth, boardheight, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+  }
+  for (TTilePanel* w : tiles)
+    if (w) w->update();
+}
+
+QRect TSliderBoard::PictureSource(int t) const {
+  if (scaled_.isNull() || t < 1 || t >= static_cast<int>(goalcell.size())) return {};
+  const int cell = goalcell[static_cast<std::size_t>(t)];
+  if (cell < 0 || cell >= Cells()) return {};
+  return QRect(colof[static_cast<std::size_t>(cell)] * tilesize, rowof[static_cast<std::size_t>(cell)] * tilesize,
+               tilesize, tilesize);
 }
 
 void TSliderBoard::BringToFront(int t) {
@@ -102,7 +156,9 @@ void TTilePanel::paintEvent(QPaintEvent*) {
   QPainter p(this);
   const QPalette& pal = palette();
   const QRect r = rect();
-  p.fillRect(r, pal.color(QPalette::Button));
+  const QRect source = board_->PictureSource(tag_);
+  if (source.isEmpty()) p.fillRect(r, pal.color(QPalette::Button));
+  else p.drawImage(r, board_->ScaledPicture(), source);
   // Two raised bevels, the outer and the inner one, each bevel pixels wide: light on the top and
   // left edges, dark on the bottom and right.
   const QColor light = pal.color(QPalette::Light);
@@ -116,9 +172,18 @@ void TTilePanel::paintEvent(QPaintEvent*) {
     p.drawLine(e.bottomLeft(), e.bottomRight());
     p.drawLine(e.topRight(), e.bottomRight());
   }
+  if (!board_->NumbersShown()) return;
+  p.setFont(board_->NumberFont());
+  const QString number = QString::number(tag_);
+  if (!source.isEmpty()) {
+    // On a picture the number stands on a small plate of the tile's colour, so it reads on any
+    // part of the image.
+    const QRect plate = QFontMetrics(board_->NumberFont()).boundingRect(number).adjusted(-3, -1, 3, 1);
+    p.fillRect(QRect(QPoint(0, 0), plate.size()).translated(r.center() - QPoint(plate.width() / 2, plate.height() / 2)),
+               pal.color(QPalette::Button));
+  }
   p.setPen(pal.color(QPalette::ButtonText));
-  p.setFont(font());
-  p.drawText(r, Qt::AlignCenter, QString::number(tag_));
+  p.drawText(r, Qt::AlignCenter, number);
 }
 
 void TTilePanel::mousePressEvent(QMouseEvent* e) {

@@ -169,6 +169,8 @@ class TForm1 : public QWidget, public tilora::ui::PlayWindow, public tilora::ui:
   bool BeginBusy(tilora::ui::Work work, std::function<void()> cancel) override;
   void EndBusy() override;
   void SelectSize(int index) override;
+  void SelectBoardSize(int cols, int rows) override;
+  void ShowStatistics() override { ShowStats(); }
   void HideReplay() override { SolvedPanel->hide(); }
   QWidget* PlayPage() const override { return TabSheet2; }
   QWidget* AddPage(const QString& caption) override;
@@ -185,6 +187,9 @@ class TForm1 : public QWidget, public tilora::ui::PlayWindow, public tilora::ui:
   void OnRecord(std::function<void()> made) override;
   void RestoreFeatures(QSettings& settings) override;
   void StoreFeatures(QSettings& settings) override;
+  bool ResumeGame() override;
+  void KeepGame() override;
+  void ForgetGame() override;
   QSize LeastSize() const override;
   bool ScalesBoard() const override;
 
@@ -227,6 +232,8 @@ class TForm1 : public QWidget, public tilora::ui::PlayWindow, public tilora::ui:
   void RunDeferred();
 
   void ParityLine();
+  // A new board of cols x rows in place of the old one, whatever the size list shows.
+  void MakeBoard(int cols, int rows);
   std::vector<std::string> StatsLines();
   void ExchangeForCheat();
   void SolveRestore();

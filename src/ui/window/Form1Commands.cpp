@@ -3,6 +3,7 @@
 // and SaveStart, which keeps the starting position they return to.
 #include <QApplication>
 
+#include "solver/Search.h"
 #include "solver/SolveCase.h"
 #include "ui/window/Form1.h"
 
@@ -89,6 +90,12 @@ void TForm1::StartOverBtnClick() {
 
 void TForm1::SolveBtnClick() {
   if (tilora::RefuseOnParity(*board)) return;
+  // A board larger than the weighted search takes is told so, before anything has changed.
+  if (!tilora::SearchCovers(board->ncols, board->nrows)) {
+    tilora::ShowMessage("Solve it does not take a board of this size (" +
+                        tilora::BoardSizeName(board->ncols, board->nrows) + ")");
+    return;
+  }
   // Throws the conversion error before anything has changed.
   const std::int32_t typed = tilora::StrToInt(WeightEdt->text().toStdString());
   if (typed == 0) WeightEdt->setText(QStringLiteral("1"));

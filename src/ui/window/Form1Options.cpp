@@ -21,12 +21,16 @@ void TForm1::SizeGrpClick() {
   const int index = SizeGrp->ItemIndex();
   // SizeGrp's items are the sizes in the table's order.
   if (index < 0 || index >= static_cast<int>(std::size(tilora::kBoardSizes))) return;
+  MakeBoard(tilora::kBoardSizes[index].cols, tilora::kBoardSizes[index].rows);
+}
+
+void TForm1::MakeBoard(int cols, int rows) {
   if (board) {
     delete board;
     board = nullptr;
   }
-  ncols = tilora::kBoardSizes[index].cols;
-  nrows = tilora::kBoardSizes[index].rows;
+  ncols = cols;
+  nrows = rows;
   board = new TSliderBoard(Panel1, ncols, nrows);
   board->host = this;
   SolvedPanel->hide();
@@ -64,6 +68,18 @@ void TForm1::HeuristicsBoxClick() {
 void TForm1::SelectSize(int index) {
   SizeGrp->SetItemIndex(index);
   SizeGrpClick();
+}
+
+void TForm1::SelectBoardSize(int cols, int rows) {
+  if (!tilora::IsPlayableSize(cols, rows)) return;
+  if (const int index = tilora::SizeIndexOf(tilora::BoardSizeOf(cols, rows)); index >= 0) {
+    SelectSize(index);
+    return;
+  }
+  // A size the list does not hold: none of its items is chosen, and a click on any of them
+  // builds that size again.
+  SizeGrp->ClearSelection();
+  MakeBoard(cols, rows);
 }
 
 void TForm1::EndBoardDrag() {

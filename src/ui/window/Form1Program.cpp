@@ -30,6 +30,12 @@ void TForm1::RestoreFeatures(QSettings& settings) { comforts->Restore(settings);
 
 void TForm1::StoreFeatures(QSettings& settings) { comforts->Store(settings); }
 
+bool TForm1::ResumeGame() { return comforts->keeper->Restore(tilora::ui::GameKeeper::DefaultPath()); }
+
+void TForm1::KeepGame() { comforts->keeper->Save(tilora::ui::GameKeeper::DefaultPath()); }
+
+void TForm1::ForgetGame() { tilora::ui::GameKeeper::Forget(tilora::ui::GameKeeper::DefaultPath()); }
+
 QSize TForm1::LeastSize() const { return comforts->scaling->LeastWindow(); }
 
 bool TForm1::ScalesBoard() const { return comforts->scaling->On(); }

@@ -14,8 +14,10 @@ std::vector<std::string> TForm1::StatsLines() {
     const QListWidgetItem* item = HeuristicsBox->item(i);
     if (item->checkState() == Qt::Checked) heuristics.push_back(item->text().toStdString());
   }
-  return tilora::StatsLines(*board, SizeGrp->ItemText(SizeGrp->ItemIndex()).toStdString(), heuristics,
-                            tilora::HeapBytes());
+  // A size the list does not hold is named by the board's own columns and rows.
+  const std::string size = SizeGrp->ItemIndex() >= 0 ? SizeGrp->ItemText(SizeGrp->ItemIndex()).toStdString()
+                                                     : tilora::BoardSizeName(board->ncols, board->nrows);
+  return tilora::StatsLines(*board, size, heuristics, tilora::HeapBytes());
 }
 
 void TForm1::ShowStats() {
