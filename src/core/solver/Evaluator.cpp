@@ -77,7 +77,7 @@ TEvaluator::TEvaluator(int ncols, int nrows, const TBoardRecs& target, std::int6
   }
   // Tile 0, the blank, has no goal cell of its own (255) and counts nothing.
   for (int t = 0; t < n_; ++t) {
-    std::uint8_t* d = tiledist_ + t * n_;
+    std::uint8_t* d = tiledist_[t];
     const int g = goalcell_[t];
     if (t == 0 || g >= n_) {
       for (int c = 0; c < n_; ++c) d[c] = 0;
@@ -241,7 +241,7 @@ std::int32_t TEvaluator::SuccessorExtra(const TPrepared& p, int to, int from, st
 std::int32_t TEvaluator::ManhattanSum(const std::uint8_t* c) const {
   std::int32_t sum = 0;
   for (int i = 0; i < n_; ++i)
-    sum += tiledist_[c[i] * n_ + i];  // the blank's row is all zeros
+    sum += tiledist_[c[i]][i];  // the blank's row is all zeros
   return sum;
 }
 

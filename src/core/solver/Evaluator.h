@@ -29,8 +29,7 @@ class TEvaluator {
   std::int32_t ManhattanSum(const std::uint8_t* cells) const;
   // The sum after `tile` slid from `fromcell` into `tocell`, from the sum before.
   std::int32_t MovedDist(std::int32_t before, std::uint8_t tile, int tocell, int fromcell) const {
-    const std::uint8_t* d = tiledist_ + tile * n_;
-    return before + d[tocell] - d[fromcell];
+    return before + tiledist_[tile][tocell] - tiledist_[tile][fromcell];
   }
   // The penalty of Corner Tiles, Last Moves and Linear Conflict, as far as they are switched on.
   std::int32_t Extra(const std::uint8_t* cells, std::int32_t dist) const;
@@ -96,8 +95,9 @@ class TEvaluator {
   std::uint8_t rowof_[kMaxCells] = {}, colof_[kMaxCells] = {};
   std::uint8_t goalcell_[kMaxCells] = {}, target_[kMaxCells] = {};
   std::uint8_t goalrow_[kMaxCells] = {}, goalcol_[kMaxCells] = {};  // by tile
-  // [tile * n_ + cell]: the distance of the tile in the cell to its goal (only n_ x n_ are set).
-  std::uint8_t tiledist_[kMaxCells * kMaxCells];
+  // [tile][cell]: the distance of the tile in the cell to its goal; only the board's own tiles
+  // and cells are set.
+  std::uint8_t tiledist_[kMaxCells][kMaxCells];
   int corners_[3][3] = {};
   // Linear Conflict line by line. A row's code holds, for each of its cells in base ncols + 1,
   // 0 for the blank or a tile whose goal is in another row, else 1 + the tile's goal column; a
