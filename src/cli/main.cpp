@@ -47,8 +47,8 @@ with --optimal in the fewest moves there are.
                    4X3, or any other such as 7X5 or 10X10; LAYOUT must then have as many numbers
                    as SIZE has cells. Without it, LAYOUT's count of numbers gives the size (4 for
                    2X2, 9 3X3, 16 4X4, 25 5X5, 8 4X2, 12 4X3; else 4X4); other sizes need --size.
-                   The weighted search takes boards of up to 25 cells for now; --optimal and
-                   --build-databases the window's six sizes
+                   The weighted search takes every size; --optimal and --build-databases the
+                   window's six sizes
   --goal GOAL      standard, zigzag or spiral; default standard
   --weight TEXT    the weight, converted as the window's weight box does (a 32-bit whole number,
                    leading blanks, a sign, $ or 0x hexadecimal; 0 becomes 1); default 5

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <cstdio>
 #include <fstream>
+#include <iterator>
 #include <random>
 #include <sstream>
 #include <string>
@@ -220,8 +221,8 @@ tilora::TBoardRecs Replay(tilora::TBoardRecs cells, int ncols, int nrows, const 
 }
 
 // Every path tilora-solve prints, as text, in its JSON object and in a batch, weighted and
-// optimal, played from its layout, reaches the goal: on every size and goal, from boards a
-// seeded walk scrambled.
+// optimal, played from its layout, reaches the goal: on the window's sizes and a few others up to
+// 10X10, with every goal, from boards a seeded walk scrambled.
 TEST(Cli, EveryPrintedPathPlaysToTheGoal) {
   std::mt19937 rng(18);
   std::string batch;
@@ -231,7 +232,10 @@ TEST(Cli, EveryPrintedPathPlaysToTheGoal) {
   };
   std::vector<Played> cases;
   const std::string cache = testing::TempDir() + "tilora_cli_paths_cache_" + std::to_string(getpid());
-  for (const tilora::TBoardSize& s : tilora::kBoardSizes)
+  std::vector<tilora::TBoardSize> sizes(std::begin(tilora::kBoardSizes), std::end(tilora::kBoardSizes));
+  for (const tilora::TBoardSize& more : {tilora::TBoardSize{"7X5", 7, 5}, {"10X10", 10, 10}, {"2X10", 2, 10}, {"10X2", 10, 2}})
+    sizes.push_back(more);
+  for (const tilora::TBoardSize& s : sizes)
     for (int pattern = 0; pattern < 3; ++pattern) {
       const std::string what = std::string(s.name) + " " + tilora::kGoalNames[pattern];
       SCOPED_TRACE(what);

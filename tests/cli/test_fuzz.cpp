@@ -172,7 +172,7 @@ std::vector<std::string> ValidArguments(Rng& r) {
       {"--trace", "5", "--max-memory", "64", "--weight", "3", "(1,2,3,4,5,6,7,0,8)"},
       {"--build-databases", "--size", "4X3", "--goal", "spiral", "--max-memory", "64"},
       {"--size", "6X4", "--weight", "100", "--max-memory", "64", kLayouts[10]},
-      {"--size", "7X5", "--max-memory", "64", kLayouts[11]},  // beyond the weighted search for now
+      {"--size", "7X5", "--max-memory", "64", kLayouts[11]},
       {"--random-layout", "--size", "10X10", "--goal", "spiral", "--seed", "5", "--count", "3"},
       {"--random-layout"},
       {"--help"},

@@ -49,9 +49,10 @@ TEST(CliParse, BadArgumentsAreRejectedWithTheirMessage) {
       {{"--size", "4X1", kL}, "unknown size '4X1'"},
       {{"--size", "010X2", kL}, "unknown size '010X2'"},
       {{"--size", "2X4", kL}, "4 numbers; layout for 2X4 must be (a,b,...) with the 8 numbers 0 to 7"},
-      // Sizes a solver does not take yet.
-      {{"--size", "7X5", kL}, "the weighted search takes boards of up to 25 cells for now, and 7X5 has 35"},
-      {{"--size", "10x10", "--weight", "9", kL}, "the weighted search takes boards of up to 25 cells for now, and 10X10 has 100"},
+      // The weighted search takes every size; its layout must match it.
+      {{"--size", "7X5", kL}, "4 numbers; layout for 7X5 must be (a,b,...) with the 35 numbers 0 to 34, 0 for the blank"},
+      {{"--size", "10x10", "--weight", "9", kL}, "4 numbers; layout for 10X10 must be (a,b,...) with the 100 numbers 0 to 99"},
+      // Sizes the optimal solver does not take yet.
       {{"--optimal", "--size", "7X5", kL}, "--optimal solves boards of up to 25 cells, and 7X5 has 35"},
       {{"--optimal", "--size", "6X4", kL}, "--optimal cannot solve the 6X4 board yet"},
       {{"--build-databases", "--size", "6X4"}, "there are no pattern databases for the 6X4 board yet"},
@@ -451,7 +452,9 @@ TEST(CliParse, TheModelKnowsTheRules) {
   EXPECT_EQ(tilora::clitest::JudgeSize("03X4").verdict, Verdict::kInvalid);
   EXPECT_EQ(tilora::clitest::JudgeSize("1X4").verdict, Verdict::kInvalid);
   EXPECT_EQ(tilora::clitest::JudgeCoverage({6, 4, "6X4"}, false), Verdict::kValid);
-  EXPECT_EQ(tilora::clitest::JudgeCoverage({7, 5, "7X5"}, false), Verdict::kInvalid);
+  EXPECT_EQ(tilora::clitest::JudgeCoverage({7, 5, "7X5"}, false), Verdict::kValid);
+  EXPECT_EQ(tilora::clitest::JudgeCoverage({10, 10, "10X10"}, false), Verdict::kValid);
+  EXPECT_EQ(tilora::clitest::JudgeCoverage({7, 5, "7X5"}, true), Verdict::kInvalid);
   EXPECT_EQ(tilora::clitest::JudgeCoverage({6, 4, "6X4"}, true), Verdict::kUnknown);
   EXPECT_EQ(tilora::clitest::JudgeCoverage({4, 3, "4X3"}, true), Verdict::kValid);
   EXPECT_EQ(tilora::clitest::JudgeSeed("4294967295").value, 4294967295u);

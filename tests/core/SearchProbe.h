@@ -17,6 +17,8 @@ template <class Key>
 struct TSearchProbe {
   using Search = TPackedSearch<Key>;
   using Codec = TKeyCodec<Key>;
+  using Node = typename Search::Node;
+  using Dist = typename Search::Dist;
 
   explicit TSearchProbe(Search& search) : s(search) {}
   // The search running on this thread (whose key width must be Key's).
@@ -52,8 +54,8 @@ struct TSearchProbe {
     const std::int32_t dist = s.eval_.ManhattanSum(cells.data());
     const std::int32_t own = dist + s.eval_.Extra(cells.data(), dist);
     const std::uint32_t ni = s.nodes_.Allocate();
-    s.nodes_[ni] = TSearchNode{pathcost, kNoNode, kNoNode, 0, static_cast<std::uint16_t>(own),
-                               static_cast<std::uint8_t>(dist), static_cast<std::uint8_t>(move)};
+    s.nodes_[ni] = Node{pathcost, kNoNode, kNoNode, 0, static_cast<std::uint16_t>(own), static_cast<Dist>(dist),
+                        static_cast<std::uint8_t>(move)};
     s.Unfold(Codec::Pack(cells.data(), s.n_));
     s.ExpandNode(ni);
   }
@@ -92,8 +94,7 @@ struct TSearchProbe {
  private:
   std::uint32_t MakeNode(const TBoardRecs& cells, std::int64_t fval) {
     const std::uint32_t ni = s.nodes_.Allocate();
-    s.nodes_[ni] = TSearchNode{fval, kNoNode, kNoNode, 0, 0,
-                               static_cast<std::uint8_t>(s.eval_.ManhattanSum(cells.data())), ' '};
+    s.nodes_[ni] = Node{fval, kNoNode, kNoNode, 0, 0, static_cast<Dist>(s.eval_.ManhattanSum(cells.data())), ' '};
     return ni;
   }
 

@@ -243,11 +243,11 @@ int LiteralExtra(const SliderCore& b, const std::vector<std::uint8_t>& c, int di
 
 // On random configurations of every size and goal, with every set of switches: the penalty from
 // scratch and the one a successor gets from its prepared parent both equal the model's. The
-// window's six sizes, and boards of up to 25 cells whose rows or columns are too long for the
-// coded lines.
+// window's six sizes, boards whose rows or columns are too long for the coded lines, and boards
+// beyond 25 cells up to 10X10, whose Manhattan sums pass 255.
 TEST(Evaluate, PenaltyFollowsTheRulesOnEverySizeGoalAndSwitches) {
-  const int sizes[][2] = {{2, 2}, {3, 3}, {4, 4}, {5, 5}, {4, 2}, {4, 3}, {6, 4}, {4, 6},
-                          {10, 2}, {2, 10}, {8, 3}, {3, 8}, {6, 3}, {3, 5}};
+  const int sizes[][2] = {{2, 2}, {3, 3}, {4, 4}, {5, 5}, {4, 2}, {4, 3}, {6, 4}, {4, 6}, {10, 2},
+                          {2, 10}, {8, 3}, {3, 8}, {6, 3}, {3, 5}, {7, 5}, {9, 6}, {5, 9}, {10, 10}};
   std::mt19937 rng(5);
   for (const auto& sz : sizes)
     for (int goal = 0; goal < 3; ++goal)

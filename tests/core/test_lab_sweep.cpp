@@ -92,7 +92,8 @@ TEST(SweepPlans, AreCheckedBeforeAnythingRuns) {
     const char* fault;
   };
   const Bad bad[] = {
-      {Plan(7, 5, std::vector<int>(35, 0), {5}, {0}), "the weighted search does not take a board of this size"},
+      {Plan(11, 2, std::vector<int>(22, 0), {5}, {0}), "the weighted search does not take a board of this size"},
+      {Plan(7, 5, std::vector<int>(35, 0), {5}, {0}), "the layout is not one of the board's configurations"},
       {Plan(3, 3, {1, 2, 3}, {5}, {0}), "the layout is not one of the board's configurations"},
       {Plan(3, 3, {1, 1, 3, 4, 5, 6, 7, 8, 0}, {5}, {0}), "the layout is not one of the board's configurations"},
       {Plan(3, 3, {1, 2, 3, 4, 5, 6, 7, 8, 9}, {5}, {0}), "the layout is not one of the board's configurations"},

@@ -139,7 +139,7 @@ TmoveObj* NodeOf(TNodeArena& arena, const std::vector<std::uint8_t>& cells) {
 template <class Key>
 void CheckPackedKeys(int cells) {
   using Codec = TKeyCodec<Key>;
-  TNodeArena arena(cells);
+  TNodeArena arena(cells <= 25 ? cells : 1);
   std::mt19937 rng(11u + static_cast<unsigned>(cells));
   std::vector<std::uint8_t> a(static_cast<std::size_t>(cells)), b(a.size());
   for (int i = 0; i < cells; ++i) a[static_cast<std::size_t>(i)] = b[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(i);
@@ -152,9 +152,26 @@ void CheckPackedKeys(int cells) {
       std::shuffle(b.begin(), b.end(), rng);
     }
     const Key ka = Codec::Pack(a.data(), cells), kb = Codec::Pack(b.data(), cells);
-    const std::string ta = NodeKey(*NodeOf(arena, a)).str(), tb = NodeKey(*NodeOf(arena, b)).str();
-    ASSERT_EQ(ka < kb, ta < tb) << cells;  // std::string compares its chars as unsigned
-    ASSERT_EQ(ka == kb, ta == tb) << cells;
+    // The node's own NodeKey where a node holds the board, the same text made here beyond.
+    const auto text = [&](const std::vector<std::uint8_t>& c) {
+      if (cells <= 25) return NodeKey(*NodeOf(arena, c)).str();
+      std::string t;
+      for (const std::uint8_t x : c) t += x ? static_cast<char>(x) : 'E';
+      return t;
+    };
+    if (cells < 70) {
+      const std::string ta = text(a), tb = text(b);
+      ASSERT_EQ(ka < kb, ta < tb) << cells;  // std::string compares its chars as unsigned
+      ASSERT_EQ(ka == kb, ta == tb) << cells;
+    }
+    // Beyond 69 cells the character of "E" is also a tile's: the blank comes right before it.
+    const auto rank = [](const std::vector<std::uint8_t>& c) {
+      std::vector<int> r;
+      for (const std::uint8_t t : c) r.push_back(t ? 2 * t : 2 * 'E' - 1);
+      return r;
+    };
+    ASSERT_EQ(ka < kb, rank(a) < rank(b)) << cells;
+    ASSERT_EQ(ka == kb, a == b) << cells;
     ASSERT_FALSE(ka.empty());
     std::vector<std::uint8_t> back(a.size());
     const int blank = Codec::Unpack(ka, cells, back.data());
@@ -173,7 +190,10 @@ void CheckPackedKeys(int cells) {
 // Packed keys compare as their NodeKey texts compare, unpack to their cells, and follow a slide.
 TEST(PackedKeys, FollowTheNodeKeyOnEverySize) {
   for (const int cells : {4, 8, 9, 12, 16}) CheckPackedKeys<TKey64>(cells);
-  CheckPackedKeys<TKey128>(25);
+  for (const int cells : {18, 25}) CheckPackedKeys<TKey128>(cells);
+  for (const int cells : {26, 35, 40}) CheckPackedKeys<TKeyWide40>(cells);
+  for (const int cells : {42, 63, 64}) CheckPackedKeys<TKeyWide64>(cells);
+  for (const int cells : {65, 69, 70, 81, 100}) CheckPackedKeys<TKeyWide100>(cells);
 }
 
 // Open-list order: numeric f-value, then NodeKey bytes as unsigned.
@@ -256,6 +276,7 @@ void CheckOpenList(int cells) {
 TEST(OpenList, MatchesASortedReferenceUnderRandomUse) {
   CheckOpenList<TKey64>(16);
   CheckOpenList<TKey128>(25);
+  CheckOpenList<TKeyWide100>(100);
 }
 
 }  // namespace

@@ -49,10 +49,14 @@ TEST(MappedArray, HeapFigureCountsMappedArrays) {
 template <class Key>
 Key RandomKey(std::mt19937_64& rng) {
   Key k;
-  if constexpr (sizeof(Key) == 8) k.v = rng() | 1;
-  else {
+  if constexpr (sizeof(Key) == 8) {
+    k.v = rng() | 1;
+  } else if constexpr (sizeof(Key) == 16) {
     k.hi = rng();
     k.lo = rng() | 1;
+  } else {
+    for (std::uint64_t& w : k.w) w = rng();
+    k.w[0] |= 1;
   }
   return k;
 }
@@ -116,6 +120,7 @@ void CheckTable() {
 
 TEST(StateTable, FindsEveryRecordAcrossGrowthsInPlace64) { CheckTable<TKey64>(); }
 TEST(StateTable, FindsEveryRecordAcrossGrowthsInPlace128) { CheckTable<TKey128>(); }
+TEST(StateTable, FindsEveryRecordAcrossGrowthsInPlaceWide) { CheckTable<TKeyWide100>(); }
 
 TEST(StateTable, AGrowthPastTheBudgetIsRefusedAndTheTableStaysWhole) {
   TMemoryBudget budget(std::size_t{1} << 20);

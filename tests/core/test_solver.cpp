@@ -3,6 +3,8 @@
 // the clean-up after every way a search ends.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <optional>
 #include <random>
 #include <stdexcept>
 #include <string>
@@ -12,6 +14,7 @@
 #include "SearchProbe.h"
 #include "SolverFixture.h"
 #include "platform/Platform.h"
+#include "solver/Evaluator.h"
 #include "solver/Node.h"
 #include "solver/Search.h"
 #include "solver/StatsText.h"
@@ -369,21 +372,63 @@ TEST(Solve, RefusesABoardThatIsNotAPermutation) {
   EXPECT_EQ(TNodeArena::LiveNodes(), 0);
 }
 
-// The search takes every playable size of up to 25 cells, and refuses the others with an error
+// The search takes every playable size, 2X2 to 10X10, and refuses the others with an error
 // before it makes anything.
-TEST(Solve, TakesEveryBoardOfUpToTwentyFiveCells) {
+TEST(Solve, TakesEveryPlayableBoard) {
   for (int cols = 0; cols <= 11; ++cols)
     for (int rows = 0; rows <= 11; ++rows)
-      EXPECT_EQ(SearchCovers(cols, rows), cols >= 2 && cols <= 10 && rows >= 2 && rows <= 10 && cols * rows <= 25)
-          << cols << "X" << rows;
-  for (const auto& [cols, rows] : {std::pair{6, 5}, {7, 5}, {10, 10}, {11, 2}}) {
+      EXPECT_EQ(SearchCovers(cols, rows), cols >= 2 && cols <= 10 && rows >= 2 && rows <= 10) << cols << "X" << rows;
+  for (const auto& [cols, rows] : {std::pair{11, 2}, {2, 11}, {1, 5}, {0, 0}}) {
     TSearchCase c;
     c.ncols = cols;
     c.nrows = rows;
-    if (IsPlayableSize(cols, rows)) c.cells = c.target = MakeGoal(cols, rows, 0).cells;
     EXPECT_THROW(TSearch::Make(c), std::invalid_argument) << cols << "X" << rows;
     EXPECT_EQ(TSearch::LiveNodes(), 0);
   }
+  // A goal is found at once on every key width, the widest included.
+  for (const auto& [cols, rows] : {std::pair{4, 4}, {5, 5}, {6, 5}, {7, 5}, {8, 8}, {10, 7}, {10, 10}}) {
+    TSearchCase c;
+    c.ncols = cols;
+    c.nrows = rows;
+    c.cells = c.target = MakeGoal(cols, rows, 2).cells;
+    const TSearchResult r = RunSearch(c);
+    EXPECT_TRUE(r.Solved()) << cols << "X" << rows;
+    EXPECT_EQ(r.path, "") << cols << "X" << rows;
+    EXPECT_EQ(TSearch::LiveNodes(), 0);
+  }
+}
+
+// Far from the goal on 10X10 the Manhattan sum passes 255, and so does the penalty of Linear
+// Conflict on lines of ten: the node taken, the open nodes and the figures keep them whole.
+TEST(Solve, LargeBoardsKeepTheirWholeFigures) {
+  TSearchCase c;
+  c.ncols = c.nrows = 10;
+  c.target = MakeGoal(10, 10, 0).cells;
+  c.cells = c.target;
+  for (int r = 0; r < 10; ++r)  // every row mirrored: each tile in its goal row, in conflict
+    std::reverse(c.cells.begin() + 10 * r, c.cells.begin() + 10 * r + 10);
+  c.weight = 7;
+  c.uselinear = true;
+  const TEvaluator eval(c.ncols, c.nrows, c.target, c.weight, true, false, false);
+  const int dist = eval.ManhattanSum(c.cells.data());
+  const int own = dist + eval.Extra(c.cells.data(), dist);
+  ASSERT_GT(dist, 255);
+  ASSERT_GT(own - dist, 255);
+  const auto search = TSearch::Make(c, [](const TSearch&) {});
+  ASSERT_TRUE(search->Step());
+  const std::optional<TTakenNode> root = search->Taken();
+  ASSERT_TRUE(root.has_value());
+  EXPECT_EQ(root->node.dist, dist);
+  EXPECT_EQ(root->node.extra, own - dist);
+  EXPECT_EQ(root->node.fval, std::int64_t{7} * own);
+  for (const TNodeView& v : search->BestOpen(4)) {
+    const int d = eval.ManhattanSum(v.cells.data());
+    EXPECT_EQ(v.dist, d);
+    EXPECT_EQ(v.extra, eval.Extra(v.cells.data(), d));
+    EXPECT_EQ(v.fval, std::int64_t{7} * (v.dist + v.extra) + own);
+  }
+  for (int k = 0; k < 2000; ++k) ASSERT_TRUE(search->Step());
+  EXPECT_GT(search->Figures().curdist, 255);
 }
 
 TEST(Solve, SameCaseGivesTheSameFigures) {
@@ -398,10 +443,12 @@ TEST(Solve, SameCaseGivesTheSameFigures) {
 }
 
 // On every size and goal: a scrambled board is solved, and the played path ends at the goal. The
-// window's six sizes, and boards of up to 25 cells with a row or a column longer than five.
+// window's six sizes, boards of up to 25 cells with a row or a column longer than five, and
+// boards beyond 25 cells on each wider key (up to 40, 64 and 100 cells).
 TEST(Solve, FoundPathReachesTheGoalOnEverySizeAndGoal) {
   const int sizes[][2] = {{2, 2}, {3, 3}, {4, 4}, {5, 5}, {4, 2}, {4, 3}, {6, 4}, {4, 6}, {10, 2},
-                          {2, 10}, {8, 3}, {3, 8}, {7, 3}, {6, 2}, {2, 6}, {3, 4}};
+                          {2, 10}, {8, 3}, {3, 8}, {7, 3}, {6, 2}, {2, 6}, {3, 4}, {7, 5}, {5, 7},
+                          {6, 6}, {8, 5}, {7, 7}, {8, 8}, {9, 9}, {10, 7}, {10, 10}};
   for (const auto& sz : sizes)
     for (int goal = 0; goal < 3; ++goal)
       for (const bool heur : {false, true}) {

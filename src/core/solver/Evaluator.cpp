@@ -52,9 +52,8 @@ TEvaluator::TEvaluator(const SliderCore& b)
 
 TEvaluator::TEvaluator(int ncols, int nrows, const TBoardRecs& target, std::int64_t weight, bool linear,
                        bool lastmoves, bool corner) {
-  if (!IsPlayableSize(ncols, nrows) || ncols * nrows > kMaxCells)
-    throw std::invalid_argument("a board of " + BoardSizeName(ncols, nrows) + " is outside 2X2 to 10X10 or has more than " +
-                                std::to_string(kMaxCells) + " cells");
+  if (!IsPlayableSize(ncols, nrows))
+    throw std::invalid_argument("a board of " + BoardSizeName(ncols, nrows) + " is outside 2X2 to 10X10");
   n_ = ncols * nrows;
   if (static_cast<int>(target.size()) != n_) throw std::invalid_argument("the goal does not match the board's size");
   std::vector<bool> seen(static_cast<std::size_t>(n_), false);
@@ -76,14 +75,18 @@ TEvaluator::TEvaluator(int ncols, int nrows, const TBoardRecs& target, std::int6
     target_[i] = target[static_cast<std::size_t>(i)];
     goalcell_[i] = goalcell[static_cast<std::size_t>(i)];
   }
-  // Tile 0, the blank, has no goal cell of its own (255) and is never looked up.
-  for (int t = 1; t < n_; ++t) {
+  // Tile 0, the blank, has no goal cell of its own (255) and counts nothing.
+  for (int t = 0; t < n_; ++t) {
+    std::uint8_t* d = tiledist_[t];
     const int g = goalcell_[t];
-    if (g >= n_) continue;
+    if (t == 0 || g >= n_) {
+      for (int c = 0; c < n_; ++c) d[c] = 0;
+      continue;
+    }
     goalrow_[t] = rowof_[g];
     goalcol_[t] = colof_[g];
     for (int c = 0; c < n_; ++c)
-      tiledist_[t][c] = static_cast<std::uint8_t>(std::abs(goalrow_[t] - rowof_[c]) + std::abs(goalcol_[t] - colof_[c]));
+      d[c] = static_cast<std::uint8_t>(std::abs(goalrow_[t] - rowof_[c]) + std::abs(goalcol_[t] - colof_[c]));
   }
   const int corners[3][3] = {
       {0, 1, ncols_},
@@ -126,22 +129,39 @@ std::int32_t TEvaluator::LinearOfCodes(const std::uint16_t* rowcode, const std::
   return sum;
 }
 
-std::int32_t TEvaluator::LinearOfLines(const std::uint8_t* c) const {
-  std::int32_t sum = 0;
+template <class CellAt>
+int TEvaluator::RowPenalty(CellAt cellat, int r) const {
+  int state[kMaxSide];
+  for (int k = 0; k < ncols_; ++k) {
+    const std::uint8_t t = cellat(r * ncols_ + k);
+    state[k] = t != 0 && goalrow_[t] == r ? goalcol_[t] + 1 : 0;
+  }
+  return LinePenalty(state, ncols_);
+}
+
+template <class CellAt>
+int TEvaluator::ColPenalty(CellAt cellat, int k) const {
   int state[kMaxSide];
   for (int r = 0; r < nrows_; ++r) {
-    for (int k = 0; k < ncols_; ++k) {
-      const std::uint8_t t = c[r * ncols_ + k];
-      state[k] = t != 0 && goalrow_[t] == r ? goalcol_[t] + 1 : 0;
-    }
-    sum += LinePenalty(state, ncols_);
+    const std::uint8_t t = cellat(r * ncols_ + k);
+    state[r] = t != 0 && goalcol_[t] == k ? goalrow_[t] + 1 : 0;
+  }
+  return LinePenalty(state, nrows_);
+}
+
+std::int32_t TEvaluator::LinearOfLines(const std::uint8_t* c, TPrepared* p) const {
+  const auto cellat = [c](int i) { return c[i]; };
+  std::int32_t sum = 0;
+  // A line of ten has at most 45 pairs, 90 in all: a byte holds it.
+  for (int r = 0; r < nrows_; ++r) {
+    const int pen = RowPenalty(cellat, r);
+    if (p) p->rowpenalty[r] = static_cast<std::uint8_t>(pen);
+    sum += pen;
   }
   for (int k = 0; k < ncols_; ++k) {
-    for (int r = 0; r < nrows_; ++r) {
-      const std::uint8_t t = c[r * ncols_ + k];
-      state[r] = t != 0 && goalcol_[t] == k ? goalrow_[t] + 1 : 0;
-    }
-    sum += LinePenalty(state, nrows_);
+    const int pen = ColPenalty(cellat, k);
+    if (p) p->colpenalty[k] = static_cast<std::uint8_t>(pen);
+    sum += pen;
   }
   return sum;
 }
@@ -166,7 +186,7 @@ void TEvaluator::Prepare(const std::uint8_t* c, TPrepared& p) const {
     p.pos[c[i]] = static_cast<std::uint8_t>(i);
   }
   if (linear_ && longlines_) {
-    p.linear = LinearOfLines(c);
+    p.linear = LinearOfLines(c, &p);
   } else if (linear_) {
     LineCodes(c, p.rowcode, p.colcode);
     p.linear = LinearOfCodes(p.rowcode, p.colcode);
@@ -185,11 +205,15 @@ std::int32_t TEvaluator::SuccessorExtra(const TPrepared& p, int to, int from, st
     if (rowof_[l] != ncols_ - 1 && colof_[k] != nrows_ - 1) extra += 2;
   }
   if (linear_ && longlines_) {
-    std::uint8_t next[kMaxCells];
-    for (int i = 0; i < n_; ++i) next[i] = p.cells[i];
-    next[to] = tile;
-    next[from] = 0;
-    extra += LinearOfLines(next);
+    // Only the lines the tile leaves and enters change: counted again on the moved cells.
+    const auto moved = [&](int i) { return i == to ? tile : i == from ? std::uint8_t{0} : p.cells[i]; };
+    const int rf = rowof_[from], rt = rowof_[to], cf = colof_[from], ct = colof_[to];
+    std::int32_t sum = p.linear;
+    sum += RowPenalty(moved, rf) - p.rowpenalty[rf];
+    if (rt != rf) sum += RowPenalty(moved, rt) - p.rowpenalty[rt];
+    sum += ColPenalty(moved, cf) - p.colpenalty[cf];
+    if (ct != cf) sum += ColPenalty(moved, ct) - p.colpenalty[ct];
+    extra += sum;
   } else if (linear_) {
     // Only the lines the tile leaves and enters change.
     std::int32_t sum = p.linear;
@@ -217,7 +241,7 @@ std::int32_t TEvaluator::SuccessorExtra(const TPrepared& p, int to, int from, st
 std::int32_t TEvaluator::ManhattanSum(const std::uint8_t* c) const {
   std::int32_t sum = 0;
   for (int i = 0; i < n_; ++i)
-    if (c[i] != 0) sum += tiledist_[c[i]][i];
+    sum += tiledist_[c[i]][i];  // the blank's row is all zeros
   return sum;
 }
 

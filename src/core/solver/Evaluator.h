@@ -15,7 +15,7 @@ class SliderCore;
 
 class TEvaluator {
  public:
-  static constexpr int kMaxCells = kMaxBoardCells;
+  static constexpr int kMaxCells = kMostCells;
 
   // A board of ncols x nrows (2 to 10 each, at most kMaxCells cells) toward target (each tile
   // and the blank once); the goal cell of each tile follows from it. std::invalid_argument
@@ -44,13 +44,17 @@ class TEvaluator {
   // column count it line by line instead.
   static constexpr int kMaxCodedLine = 5;
 
+  // The most cells of a board whose every line is coded (5X5).
+  static constexpr int kMaxCodedCells = kMaxCodedLine * kMaxCodedLine;
+
   // A configuration prepared for the evaluation of its successors: its cells, where each tile
-  // stands, and the Linear Conflict figures of its rows and columns (the codes only when every
-  // line is coded).
+  // stands, and the Linear Conflict figures of its rows and columns: their codes when every line
+  // is coded, else each line's penalty.
   struct TPrepared {
     std::uint8_t cells[kMaxCells];
     std::uint8_t pos[kMaxCells];  // by tile
     std::uint16_t rowcode[kMaxCodedLine], colcode[kMaxCodedLine];
+    std::uint8_t rowpenalty[kMaxSide], colpenalty[kMaxSide];
     std::int32_t linear;
   };
   void Prepare(const std::uint8_t* cells, TPrepared& p) const;
@@ -75,8 +79,13 @@ class TEvaluator {
   std::int32_t LinearOfCodes(const std::uint16_t* rowcode, const std::uint16_t* colcode) const;
   void LineCodes(const std::uint8_t* cells, std::uint16_t* rowcode, std::uint16_t* colcode) const;
   // Linear Conflict of every line counted pair by pair (boards with a line longer than
-  // kMaxCodedLine).
-  std::int32_t LinearOfLines(const std::uint8_t* cells) const;
+  // kMaxCodedLine); with p, each line's penalty is kept there too.
+  std::int32_t LinearOfLines(const std::uint8_t* cells, TPrepared* p = nullptr) const;
+  // Linear Conflict of row r, or column k, of a configuration given cell by cell.
+  template <class CellAt>
+  int RowPenalty(CellAt cellat, int r) const;
+  template <class CellAt>
+  int ColPenalty(CellAt cellat, int k) const;
 
   int n_ = 0, ncols_ = 0, nrows_ = 0;
   std::int64_t weight_ = 1;
@@ -86,13 +95,15 @@ class TEvaluator {
   std::uint8_t rowof_[kMaxCells] = {}, colof_[kMaxCells] = {};
   std::uint8_t goalcell_[kMaxCells] = {}, target_[kMaxCells] = {};
   std::uint8_t goalrow_[kMaxCells] = {}, goalcol_[kMaxCells] = {};  // by tile
-  std::uint8_t tiledist_[kMaxCells][kMaxCells] = {};  // [tile][cell]: distance to the tile's goal
+  // [tile][cell]: the distance of the tile in the cell to its goal; only the board's own tiles
+  // and cells are set.
+  std::uint8_t tiledist_[kMaxCells][kMaxCells];
   int corners_[3][3] = {};
   // Linear Conflict line by line. A row's code holds, for each of its cells in base ncols + 1,
   // 0 for the blank or a tile whose goal is in another row, else 1 + the tile's goal column; a
   // column's code the same with goal rows. The penalty of a line follows from its code alone.
-  std::uint16_t rowpart_[kMaxCells][kMaxCells] = {};  // [cell][tile]: its share of its row's code
-  std::uint16_t colpart_[kMaxCells][kMaxCells] = {};
+  std::uint16_t rowpart_[kMaxCodedCells][kMaxCodedCells] = {};  // [cell][tile]: its share of its row's code
+  std::uint16_t colpart_[kMaxCodedCells][kMaxCodedCells] = {};
   const std::uint8_t* rowtable_ = nullptr;  // penalty by row code
   const std::uint8_t* coltable_ = nullptr;
 };

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The search for one key width (64-bit keys up to 16 cells, 128-bit keys for 5X5).
+// The search for one key width (64-bit keys up to 16 cells, 128-bit keys up to 25, wider ones
+// beyond).
 //
 // Each iteration takes the open list's first entry that still stands for an open node, files
 // that node among the expanded nodes of its configuration, and makes its successors. A
@@ -15,6 +16,7 @@
 #include <exception>
 #include <optional>
 #include <string>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -55,6 +57,9 @@ class TPackedSearch final : public TSearch {
   using Table = TStateTable<Key>;
   using Record = typename Table::Record;
   using Heap = TOpenBuckets<Key>;
+  // Boards of up to 25 cells keep the 24-byte node, whose Manhattan sum is a byte.
+  using Node = std::conditional_t<(Key::kMaxCells <= 25), TSearchNode, TWideSearchNode>;
+  using Dist = typename Node::DistType;
 
  public:
   // The case must have been checked (TSearch::Make does).
@@ -70,7 +75,7 @@ class TPackedSearch final : public TSearch {
         nodes_(budget_),
         table_(budget_, &PumpWhileGrowing, this),
         heap_(budget_),
-        steps_(StepTable(c.ncols, c.nrows)) {
+        steps_(Steps(c.ncols, c.nrows)) {
     TStatsrec& s = figures_;
     s.starttext = SliderCore::CellsToText(c.cells);
     s.targettext = SliderCore::CellsToText(c.target);
@@ -83,8 +88,8 @@ class TPackedSearch final : public TSearch {
     const std::int32_t dist = eval_.ManhattanSum(cells);
     const std::int32_t own = dist + eval_.Extra(cells, dist);
     const std::uint32_t root = nodes_.Allocate();
-    nodes_[root] = TSearchNode{TEvaluator::PathCost(own, 0), kNoNode, kNoNode, 0, static_cast<std::uint16_t>(own),
-                               static_cast<std::uint8_t>(dist), ' '};
+    nodes_[root] = Node{TEvaluator::PathCost(own, 0), kNoNode, kNoNode, 0, static_cast<std::uint16_t>(own),
+                        static_cast<Dist>(dist), ' '};
     table_.FindOrAdd(rootkey).open = root;
     heap_.Push(eval_.Fval(own, 0), rootkey);
     open_ = 1;
@@ -152,6 +157,17 @@ class TPackedSearch final : public TSearch {
  private:
   template <class>
   friend struct TSearchProbe;
+
+  // The blank's neighbour by cell and direction ([cell][direction], -1 off the board), for
+  // boards of every size.
+  struct Steps {
+    std::int8_t at[kMostCells][4];
+    Steps(int ncols, int nrows) {
+      for (int c = 0; c < kMostCells; ++c)
+        for (int d = 0; d < 4; ++d) at[c][d] = static_cast<std::int8_t>(c < ncols * nrows ? Neighbour(c, d, ncols, nrows) : -1);
+    }
+    const std::int8_t* operator[](std::size_t c) const { return at[c]; }
+  };
 
   // One iteration; false once the search has ended.
   bool Iterate() {
@@ -255,7 +271,7 @@ class TPackedSearch final : public TSearch {
     const int bc = unfolded_.blank;
     int k = 0;
     for (int d = 0; d < 4; ++d) {
-      const int nb = steps_[static_cast<std::size_t>(bc)][static_cast<std::size_t>(d)];
+      const int nb = steps_[static_cast<std::size_t>(bc)][d];
       if (nb < 0) continue;
       Successor& x = unfolded_.next[k++];
       x.key = Codec::Slide(key, bc, nb, unfolded_.cells[nb]);
@@ -269,7 +285,7 @@ class TPackedSearch final : public TSearch {
   // Makes and files the successors of the unfolded configuration, whose node is pi, in the
   // order L, U, R, D without the reversal of the node's own move.
   void ExpandNode(std::uint32_t pi) {
-    const TSearchNode p = nodes_[pi];
+    const Node p = nodes_[pi];
     const char reversal = ReverseLetter(static_cast<char>(p.move));
     const std::uint8_t* c = unfolded_.cells;
     const int bc = unfolded_.blank;
@@ -307,8 +323,8 @@ class TPackedSearch final : public TSearch {
       ++open_;
     }
     const std::uint32_t ni = nodes_.Allocate();
-    nodes_[ni] = TSearchNode{x.pathcost, parent, kNoNode, depth, static_cast<std::uint16_t>(x.own),
-                             static_cast<std::uint8_t>(x.dist), static_cast<std::uint8_t>(x.move)};
+    nodes_[ni] = Node{x.pathcost, parent, kNoNode, depth, static_cast<std::uint16_t>(x.own), static_cast<Dist>(x.dist),
+                      static_cast<std::uint8_t>(x.move)};
     r.open = ni;
     heap_.Push(x.fval, x.key);
     if (heap_.size() > 2 * static_cast<std::size_t>(open_) + 4096) SweepOpenList();
@@ -322,7 +338,7 @@ class TPackedSearch final : public TSearch {
     heap_.Sweep([&](const typename Heap::Entry& e) {
       const Record* r = table_.Find(e.key);
       if (!r || r->open == kNoNode) return false;
-      TSearchNode& nd = nodes_[r->open];
+      Node& nd = nodes_[r->open];
       if (nd.Fval(weight_) != e.fval || nd.next == kKept) return false;
       nd.next = kKept;
       return true;
@@ -334,7 +350,7 @@ class TPackedSearch final : public TSearch {
   }
 
   // A node of the configuration as a watcher sees it, its penalties worked out again.
-  TNodeView View(Key key, const TSearchNode& nd) const {
+  TNodeView View(const Key& key, const Node& nd) const {
     TNodeView v;
     std::uint8_t cells[TEvaluator::kMaxCells];
     Codec::Unpack(key, n_, cells);
@@ -358,7 +374,7 @@ class TPackedSearch final : public TSearch {
     return std::string(path.rbegin(), path.rend());
   }
 
-  void TakeFigures(const TSearchNode& nd) {
+  void TakeFigures(const Node& nd) {
     TStatsrec& s = figures_;
     s.activecount = open_;
     s.curdist = nd.dist;
@@ -417,10 +433,10 @@ class TPackedSearch final : public TSearch {
   TStatsrec figures_;
   std::string path_;
   TMemoryBudget budget_;
-  TNodeStore nodes_;
+  TNodeStoreOf<Node> nodes_;
   Table table_;
   Heap heap_;
-  const TStepTable steps_;
+  const Steps steps_;
   int open_ = 0;
   std::size_t expanded_ = 0;
   std::int64_t iterations_ = 0;

@@ -28,12 +28,13 @@
 #include <string>
 #include <vector>
 
+#include "board/Rules.h"
 #include "board/SliderCore.h"
 
 namespace tilora {
 
-// The most cells a board the search takes may have: its widest key holds 25.
-inline constexpr int kMaxSearchCells = 25;
+// The most cells a board the search takes may have: every playable board (10X10).
+inline constexpr int kMaxSearchCells = kMostCells;
 // Whether the search takes a board of ncols x nrows: a playable size (2 to 10 columns and rows)
 // of at most kMaxSearchCells cells.
 bool SearchCovers(int ncols, int nrows);

@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The search's nodes: 24 bytes each, referred to by 32-bit index. A node holds no configuration:
-// the open list and the configuration table carry the packed key, and a node taken for
-// expansion is unpacked from its key. Its f-value follows from its path cost and its own figure
-// h (dist + extra): fval = pathcost - h + weight x h.
+// The search's nodes, referred to by 32-bit index: 24 bytes each on boards of up to 25 cells,
+// whose Manhattan sum fits a byte, 32 on larger ones. A node holds no configuration: the open
+// list and the configuration table carry the packed key, and a node taken for expansion is
+// unpacked from its key. Its f-value follows from its path cost and its own figure h
+// (dist + extra): fval = pathcost - h + weight x h.
 #pragma once
 
 #include <cstddef>
@@ -16,30 +17,43 @@ namespace tilora {
 
 inline constexpr std::uint32_t kNoNode = 0xffffffffu;
 
-struct TSearchNode {
+// Nodes of every store on this thread, whatever its node type.
+struct TNodeCount {
+  static inline thread_local std::int64_t live = 0;
+};
+
+// Dist holds the Manhattan sum: at most 24 x 8 = 192 on 25 cells, at most 99 x 18 on 10X10. h
+// (dist + extra) stays below 65536 on every board: Linear Conflict adds at most 90 a line of ten.
+template <class Dist>
+struct TSearchNodeOf {
+  using DistType = Dist;
   std::int64_t pathcost;  // sum of dist + extra over this node and all its ancestors
   std::uint32_t parent;   // kNoNode for the root
   std::uint32_t next;     // expanded nodes of one configuration form a ring; free nodes a list
   std::int32_t depth;
   std::uint16_t h;        // dist + extra
-  std::uint8_t dist;      // Manhattan sum
+  Dist dist;              // Manhattan sum
   std::uint8_t move;      // 'L', 'U', 'R', 'D', or ' ' for the root
 
   std::int64_t Fval(std::int64_t weight) const { return pathcost - h + weight * h; }
 };
+using TSearchNode = TSearchNodeOf<std::uint8_t>;
+using TWideSearchNode = TSearchNodeOf<std::uint16_t>;
 static_assert(sizeof(TSearchNode) == 24);
+static_assert(sizeof(TWideSearchNode) == 32);
 
-class TNodeStore {
+template <class Node>
+class TNodeStoreOf {
  public:
-  explicit TNodeStore(TMemoryBudget& budget) : budget_(budget) {}
-  TNodeStore(const TNodeStore&) = delete;
-  TNodeStore& operator=(const TNodeStore&) = delete;
-  ~TNodeStore() {
-    live_total_ -= live_;
+  explicit TNodeStoreOf(TMemoryBudget& budget) : budget_(budget) {}
+  TNodeStoreOf(const TNodeStoreOf&) = delete;
+  TNodeStoreOf& operator=(const TNodeStoreOf&) = delete;
+  ~TNodeStoreOf() {
+    TNodeCount::live -= live_;
     budget_.Give(nodes_.bytes());
   }
 
-  TSearchNode& operator[](std::uint32_t i) const { return nodes_[i]; }
+  Node& operator[](std::uint32_t i) const { return nodes_[i]; }
 
   // A node's index; its fields are the caller's to fill. Reuses released nodes first.
   std::uint32_t Allocate() {
@@ -52,7 +66,7 @@ class TNodeStore {
       i = static_cast<std::uint32_t>(used_++);
     }
     ++live_;
-    ++live_total_;
+    ++TNodeCount::live;
     return i;
   }
   // Gives a node back; no other node may name it as its parent.
@@ -60,11 +74,11 @@ class TNodeStore {
     nodes_[i].next = free_;
     free_ = i;
     --live_;
-    --live_total_;
+    --TNodeCount::live;
   }
 
   // Nodes of all searches that are allocated now (0 whenever no search runs).
-  static std::int64_t LiveNodes() { return live_total_; }
+  static std::int64_t LiveNodes() { return TNodeCount::live; }
 
  private:
   void Grow() {
@@ -78,11 +92,11 @@ class TNodeStore {
   }
 
   TMemoryBudget& budget_;
-  TMappedArray<TSearchNode> nodes_;
+  TMappedArray<Node> nodes_;
   std::size_t used_ = 0;
   std::uint32_t free_ = kNoNode;
   std::int64_t live_ = 0;
-  static inline thread_local std::int64_t live_total_ = 0;
 };
+using TNodeStore = TNodeStoreOf<TSearchNode>;
 
 }  // namespace tilora

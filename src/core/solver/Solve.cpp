@@ -29,7 +29,7 @@ void CheckPermutation(const TBoardRecs& c, std::size_t n, const char* what) {
   }
 }
 
-static_assert(TKey128::kMaxCells == kMaxSearchCells, "the widest key sets the largest board");
+static_assert(TKeyWide100::kMaxCells >= kMaxSearchCells, "the widest key holds the largest board");
 
 void CheckCase(const TSearchCase& c) {
   if (!SearchCovers(c.ncols, c.nrows))
@@ -61,12 +61,16 @@ std::size_t DefaultSearchBudget() {
 
 TSearch* TSearch::Running() { return g_running; }
 
-std::int64_t TSearch::LiveNodes() { return TNodeStore::LiveNodes(); }
+std::int64_t TSearch::LiveNodes() { return TNodeCount::live; }
 
 std::unique_ptr<TSearch> TSearch::Make(const TSearchCase& c, Progress progress) {
   CheckCase(c);
-  if (c.ncols * c.nrows <= TKey64::kMaxCells) return std::make_unique<TPackedSearch<TKey64>>(c, std::move(progress));
-  return std::make_unique<TPackedSearch<TKey128>>(c, std::move(progress));
+  const int n = c.ncols * c.nrows;
+  if (n <= TKey64::kMaxCells) return std::make_unique<TPackedSearch<TKey64>>(c, std::move(progress));
+  if (n <= TKey128::kMaxCells) return std::make_unique<TPackedSearch<TKey128>>(c, std::move(progress));
+  if (n <= TKeyWide40::kMaxCells) return std::make_unique<TPackedSearch<TKeyWide40>>(c, std::move(progress));
+  if (n <= TKeyWide64::kMaxCells) return std::make_unique<TPackedSearch<TKeyWide64>>(c, std::move(progress));
+  return std::make_unique<TPackedSearch<TKeyWide100>>(c, std::move(progress));
 }
 
 TSearchResult RunSearch(const TSearchCase& c, TSearch::Progress progress) {
