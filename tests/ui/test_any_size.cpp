@@ -196,28 +196,25 @@ class AnySizeTest : public QObject {
     QCOMPARE(kit.Board()->Cells(), 4);
   }
 
-  // Solve it plays its solution where the weighted search takes the size, and says plainly that
-  // it does not elsewhere, with nothing changed.
+  // Solve it plays its solution on sizes beyond the list, up to the largest board.
+  void solveItOnSizesBeyondTheList_data() {
+    QTest::addColumn<int>("cols");
+    QTest::addColumn<int>("rows");
+    QTest::newRow("3X7") << 3 << 7;
+    QTest::newRow("7X5") << 7 << 5;
+    QTest::newRow("10X10") << 10 << 10;
+  }
   void solveItOnSizesBeyondTheList() {
+    QFETCH(int, cols);
+    QFETCH(int, rows);
     TForm1* f = kit.form.get();
-    f->SelectBoardSize(3, 7);
+    f->SelectBoardSize(cols, rows);
     kit.Scramble(30);
     kit.Board()->BeginFast();
     kit.Click(f->SolveBtn);
     QTRY_VERIFY(kit.Board()->IsSolved());
     QVERIFY(kit.platform->messages.empty());
-
-    f->SelectBoardSize(7, 5);
-    kit.Scramble(30);
-    const TBoardRecs before = kit.Board()->cells;
-    const int moves = kit.Board()->movecount;
-    kit.Click(f->SolveBtn);
-    QTRY_COMPARE(kit.platform->messages.size(), std::size_t(1));
-    QCOMPARE(kit.platform->messages[0], std::string("Solve it does not take a board of this size (7X5)"));
-    QCOMPARE(kit.Board()->cells, before);
-    QCOMPARE(kit.Board()->movecount, moves);
     QVERIFY(f->SolveBtn->isEnabled());
-    QVERIFY(!f->CancelBtn->isVisible());
   }
 
   // On a size the optimal solver does not cover, moves to go says it is unavailable and Hint

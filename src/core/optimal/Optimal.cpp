@@ -310,6 +310,7 @@ DatabaseReport PrepareDatabase(int ncols, int nrows, int targettype, const Optio
 }
 
 StrongTable StrongTableFor(int ncols, int nrows, int targettype, const Options& o) {
+  if (!IsBoardSize(ncols, nrows)) return StrongTable{};  // no databases at all for this size
   const Puzzle& p = PuzzleFor(ncols, nrows, targettype);
   StrongTable t;
   const std::optional<Partition> part = StrongPartitionFor(p);
