@@ -75,8 +75,10 @@ with --optimal in the fewest moves there are.
                    # are skipped. Prints one JSON object per case on its own line, with "case"
                    (the line number) before the keys below, in the order of the file.
   --jobs N         with --batch: run N cases at once, each on its own thread with an equal share
-                   of the memory budget; 0 for one per core; default 1. The output is the same
-                   as with one job (apart from seconds and peak_rss_bytes).
+                   of the memory budget; 0 for one per core; default 1. A case that runs out of
+                   its share runs again, alone, with the whole budget once the others have
+                   ended. The output is the same as with one job (apart from seconds and
+                   peak_rss_bytes).
   --csv            with --batch: print a header line and one CSV row per case (see CSV below)
                    instead of the JSON lines
   --optimal-too    with --csv: fill in each row's optimal length and excess_percent

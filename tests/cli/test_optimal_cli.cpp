@@ -260,6 +260,9 @@ TEST(CliOptimal, BadInputsNameTheProblem) {
       {{"--build-databases", "--threads", "2"}, "--build-databases takes only"},
       {{"--build-databases", "--strong", "--max-memory", "300"}, "no --max-memory with it"},
       {{"--build-databases", "--strong", "--size", "3X3"}, "no strong database for 3X3: 4X3, 4X4 and 5X5 have one"},
+      {{"--build-databases", "--csv"}, "--build-databases takes only"},
+      {{"--random-layout", "--threads", "2"}, "--random-layout takes only"},
+      {{"--random-layout", "--strong"}, "--random-layout takes only"},
   };
   for (const auto& row : rows) {
     const Ran r = Solve(row.args, Cache("bad"));
