@@ -23,7 +23,7 @@ std::atomic<bool>& Interrupted();
 // stopped it; other errors pass to the caller.
 Result RunOptimal(const Case& c, const RunSettings& settings);
 
-// The optimal length of the case's board for --optimal-too: exact up to 4X4, on 5X5 within
+// The optimal length of the case's board for --optimal-too: exact up to 16 cells, on larger boards within
 // optimal::kQuickNodes (a bound when that runs out), with the databases' memory budget of
 // settings. Throws EStopped when Ctrl-C stopped it; other errors pass to the caller.
 lab::OptimalLength OptimalToo(const Case& c, const RunSettings& settings);

@@ -76,8 +76,9 @@ inline bool WindowSize(const Size& s) {
 // solver never beyond 25 cells, and beyond the window's six sizes the model does not decide (its
 // coverage is growing).
 inline Verdict JudgeCoverage(const Size& s, bool optimal) {
+  // Both searches take every board of up to 25 cells.
+  (void)optimal;
   if (s.cols * s.rows > 25) return Verdict::kInvalid;
-  if (optimal && !WindowSize(s)) return Verdict::kUnknown;
   return Verdict::kValid;
 }
 
