@@ -115,7 +115,7 @@ Result RunOptimal(const Case& c, const RunSettings& settings) {
 
 lab::OptimalLength OptimalToo(const Case& c, const RunSettings& settings) {
   optimal::Options o = OptionsFor(settings);
-  o.maxnodes = 0;  // exact up to 16 cells; the quick budget on larger boards
+  o.maxnodes = 0;  // exact, but within the quick budget where optimal::ExactTakesLong
   const lab::OptimalLength length = lab::FindOptimalLength(LabCaseOf(c), o);
   if (StopRequested().load()) throw EStopped();
   return length;

@@ -6,6 +6,7 @@
 // benchmark).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <set>
 #include <string>
@@ -34,7 +35,8 @@ TEST(OptimalEverySize, TheSolverTakesEveryBoardOfUpTo25Cells) {
   for (int cols = kMinSide; cols <= kMaxSide; ++cols)
     for (int rows = kMinSide; rows <= kMaxSide; ++rows) {
       EXPECT_EQ(IsBoardSize(cols, rows), cols * rows <= 25) << cols << "X" << rows;
-      EXPECT_EQ(ExactTakesLong(cols, rows), cols * rows > 16) << cols << "X" << rows;
+      const bool twolines = std::min(cols, rows) == 2 && cols * rows > 12;
+      EXPECT_EQ(ExactTakesLong(cols, rows), cols * rows > 16 || twolines) << cols << "X" << rows;
     }
   EXPECT_FALSE(IsBoardSize(1, 5));
   EXPECT_FALSE(IsBoardSize(11, 2));

@@ -10,10 +10,10 @@
 // sizes have their groups drawn for them, the others cut them from the goal (Partition.h). A
 // database is built on first use, on all cores, and cached in the user's cache folder
 // (DefaultCacheDir) for later runs; PrepareDatabase builds it ahead. Boards of more than 16
-// cells (ExactTakesLong: 5X5, 6X4, 5X4, 3X7...) are where an exact answer can take hours: there
-// the window gives SolveOptimal a node budget (kQuickNodes) and shows the bound it reached unless
-// the search ends within it, and GetHint falls back to a bounded search that is not optimal;
-// SolveOptimal runs for as long as its budgets allow.
+// cells and two-line ones of more than 12 (ExactTakesLong: 5X5, 6X4, 5X4, 3X7, 2X8...) are where
+// an exact answer can take hours: there the window gives SolveOptimal a node budget (kQuickNodes)
+// and shows the bound it reached unless the search ends within it, and GetHint falls back to a
+// bounded search that is not optimal; SolveOptimal runs for as long as its budgets allow.
 //
 // Strong databases. 4X4, 5X5 and 4X3 also have a much larger, stronger database (StrongTable)
 // that is built only when asked for (PrepareDatabase with Options::strong) and then used by

@@ -51,7 +51,11 @@ Puzzle Make(int ncols, int nrows, int targettype) {
 
 bool IsBoardSize(int ncols, int nrows) { return IsPlayableSize(ncols, nrows) && ncols * nrows <= kMaxCells; }
 
-bool ExactTakesLong(int ncols, int nrows) { return ncols * nrows > 16; }
+bool ExactTakesLong(int ncols, int nrows) {
+  // Two-line boards have long solutions that their splits see little of: 2X7's take seconds and
+  // 2X8's up to a quarter of a minute (tilora-bench-optimal --sizes).
+  return ncols * nrows > 16 || (std::min(ncols, nrows) == 2 && ncols * nrows > 12);
+}
 
 const char* GoalName(int targettype) {
   switch (targettype) {

@@ -51,7 +51,7 @@ OptimalPlay::OptimalPlay(PlayWindow& window, PlayerMoves& moves) : window_(windo
   hintbutton = MakePlacedButton(page, "HintBtn", QStringLiteral("Hint"));
   hintbutton->setToolTip(QStringLiteral("Slide the next tile of a shortest solution"));
   solvebutton = MakePlacedButton(page, "SolveOptimalBtn", QStringLiteral("Solve optimally"));
-  solvebutton->setToolTip(QStringLiteral("Play a shortest solution (within a budget on boards of more than 16 cells)"));
+  solvebutton->setToolTip(QStringLiteral("Play a shortest solution (within a budget on large boards)"));
   for (QPushButton* b : {hintbutton, solvebutton}) b->setAccessibleName(b->text());
   databasebar = new QProgressBar(page);
   PutInPlace(databasebar, "DatabaseBar");
@@ -401,7 +401,7 @@ void OptimalPlay::MoveForHint(int cell, bool optimal) {
     }
     const int tile = moves_.TileAt(cell);
     if (tile != 0 && moves_.Move(tile, MoveOrigin::Hint) && !optimal)
-      Note("Hint: not optimal; on boards of more than 16 cells it comes from a search within a budget");
+      Note("Hint: not optimal; on large boards it comes from a search within a budget");
   });
 }
 

@@ -8,7 +8,7 @@
 // of it is the solution of the board it leaves. An answer that comes after the board has changed
 // again is dropped. While other work holds the board (Solve it's search and its solution, a
 // replay step, a scramble) nothing is asked; the board as that work leaves it is. Where an exact
-// answer can take hours (boards of more than 16 cells: 5X5, 6X4, 5X4...) the line shows a lower
+// answer can take hours (large boards: 5X5, 6X4, 5X4, 2X8... optimal::ExactTakesLong) the line shows a lower
 // bound, "at least N", when the quick search runs out of nodes; a hint then comes from a bounded
 // search that need not be optimal, and Solve optimally searches on within a larger node budget.
 // Boards of more than 25 cells have no optimal answers: the line says "unavailable".
@@ -62,8 +62,8 @@ class OptimalPlay : public QObject {
     // Bytes the pattern databases may take; 0: each board's default database. The environment
     // variable TILORA_DATABASE_MB sets it at start.
     std::size_t databasememory = 0;
-    // Nodes for the moves to go and a hint on boards of more than 16 cells, and for Solve optimally
-    // there.
+    // Nodes for the moves to go and a hint on large boards (optimal::ExactTakesLong), and for
+    // Solve optimally there.
     std::uint64_t quicknodes = optimal::kQuickNodes;
     std::uint64_t solvenodes = 300'000'000;
     // A node budget for every request, on every board; 0: none. A test that waits for each answer
