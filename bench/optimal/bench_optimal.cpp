@@ -2,12 +2,13 @@
 // The optimal solver on the standard sets, on one core (databases built on all cores, timed
 // apart): Korf's 100 with every length checked against the table, the plain Manhattan IDA*
 // beside it on the first instances, sets of random 3X3 and 4X3 positions checked against that
-// baseline, "moves to go" on 100-move 4X4 scrambles, and the size of every database. With
-// --strong, then the strong databases and the search on every core (StrongRuns.h).
+// baseline, "moves to go" on 100-move 4X4 scrambles, the size of every database, and the boards
+// beyond the six sizes (--sizes N positions each, 0 for none). With --strong, then the strong
+// databases and the search on every core (StrongRuns.h).
 //
 //   tilora-bench-optimal [--first N] [--baseline N] [--sets N] [--scrambles N] [--partition NAME]
 //                        [--cache DIR] [--databases] [--data FILE]
-//                        [--strong] [--repeat N] [--five N] [--five-seconds S]
+//                        [--strong] [--repeat N] [--five N] [--five-seconds S] [--sizes N]
 // By default the databases are built afresh in a private temporary folder, so the build is
 // timed; --cache DIR reads and keeps them there instead.
 #include <unistd.h>
@@ -96,10 +97,40 @@ bool RandomSet(int ncols, int nrows, int count, const Options& o) {
   return bad == 0;
 }
 
+// Boards beyond the window's six, their databases cut from the goal: the default database's
+// build, then uniformly random positions counted as the window counts them (exact up to 16
+// cells, within kQuickNodes on larger boards, a bound when that runs out), on one thread.
+void OtherSizes(int count, const Options& o) {
+  const std::pair<int, int> sizes[] = {{6, 4}, {4, 6}, {5, 4}, {4, 5}, {3, 7}, {7, 3}, {3, 8},
+                                       {2, 10}, {3, 6}, {3, 5}, {2, 8}, {3, 4}, {2, 6}, {2, 5}};
+  for (const auto& [cols, rows] : sizes) {
+    const DatabaseReport db = PrepareDatabase(cols, rows, 0, o);
+    const Puzzle& p = PuzzleFor(cols, rows, 0);
+    std::mt19937 rng(20261226u + static_cast<unsigned>(cols * 10 + rows));
+    Options quick = o;
+    if (ExactTakesLong(cols, rows)) quick.maxnodes = kQuickNodes;
+    std::vector<double> times;
+    int exact = 0;
+    double answer = 0;
+    for (int i = 0; i < count; ++i) {
+      const Solution s = SolveOptimal(Problem{cols, rows, 0, RandomSolvable(p, rng)}, quick);
+      times.push_back(s.seconds);
+      exact += s.outcome == Outcome::kSolved || s.outcome == Outcome::kAlreadySolved;
+      answer += s.outcome == Outcome::kSolved ? static_cast<double>(s.path.size()) : s.lowerbound;
+    }
+    std::printf("%-24s database %s, %.1f MiB, %s in %.2f s; %d random positions: %d exact, mean answer %.1f, "
+                "median %.3f s, max %.3f s\n",
+                p.name.c_str(), db.database.c_str(), static_cast<double>(db.bytes) / (1 << 20),
+                db.how == DatabaseReport::How::kBuilt ? "built" : "loaded", db.seconds, count, exact,
+                count ? answer / count : 0, Median(times), times.empty() ? 0 : *std::max_element(times.begin(), times.end()));
+    std::fflush(stdout);
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  int first = 100, baseline = 10, sets = 1000, scrambles = 101;
+  int first = 100, baseline = 10, sets = 1000, scrambles = 101, others = 20;
   bool databases = false, strong = false;
   tilora::bench::StrongRunSettings runs;
   std::string partition, cache, data = TILORA_KORF_DATA;
@@ -108,7 +139,7 @@ int main(int argc, char** argv) {
     if (a == "--help" || a == "-h") {
       std::printf("usage: tilora-bench-optimal [--first N] [--baseline N] [--sets N] [--scrambles N] "
                   "[--partition NAME] [--cache DIR] [--databases] [--data FILE] [--strong] [--repeat N] [--five N] "
-                  "[--five-seconds S]\n");
+                  "[--five-seconds S] [--sizes N]\n");
       return 0;
     }
     if (a == "--databases") {
@@ -128,6 +159,7 @@ int main(int argc, char** argv) {
     else if (a == "--baseline") baseline = static_cast<int>(Number(v, "--baseline"));
     else if (a == "--sets") sets = static_cast<int>(Number(v, "--sets"));
     else if (a == "--scrambles") scrambles = static_cast<int>(Number(v, "--scrambles"));
+    else if (a == "--sizes") others = static_cast<int>(Number(v, "--sizes"));
     else if (a == "--partition") partition = v;
     else if (a == "--cache") cache = v;
     else if (a == "--data") data = v;
@@ -280,6 +312,8 @@ int main(int argc, char** argv) {
         std::fflush(stdout);
       }
   }
+
+  if (others > 0) OtherSizes(others, o);
 
   if (strong) {
     runs.cache = cache;

@@ -26,6 +26,9 @@ struct Outcome {
   std::string err;  // its messages, when they were kept back for the batch's order
   int code = 0;     // 0 solved, 1 not solved, 2 stopped on an error
   bool stopped = false;
+  // It stopped on its memory budget (or an allocation failed): on a share of the budget it is
+  // run again with the whole.
+  bool outofmemory = false;
 };
 
 // The optimal length of each case's board (--optimal-too), by case.
@@ -54,6 +57,7 @@ Outcome RunCase(const BatchCase& bc, std::size_t index, const std::string& file,
     if (settings.csv) {
       if (!r.error.empty()) ErrorLine(where + OneLine(r.error));  // the memory budget, as without --csv
       o.out = CsvLine(bc, &r, optimal, index);
+      o.outofmemory = r.record.outcome == lab::Outcome::kMemoryBudget;
     } else {
       o.out = "{\"case\":" + std::to_string(bc.line) + "," + r.json.substr(1) + "\n";
     }
@@ -64,6 +68,12 @@ Outcome RunCase(const BatchCase& bc, std::size_t index, const std::string& file,
     ErrorLine(where + "ran out of memory solving " + CaseName(bc.c));
     o.out = failed;
     o.code = 2;
+    o.outofmemory = true;
+  } catch (const EOutOfMemory& e) {
+    ErrorLine(where + OneLine(e.what()));
+    o.out = failed;
+    o.code = 2;
+    o.outofmemory = true;
   } catch (const std::exception& e) {
     ErrorLine(where + OneLine(e.what()));
     o.out = failed;
@@ -128,12 +138,14 @@ int RunBatch(const std::string& file, const RunSettings& given, int jobs) {
   if (given.csv) WriteOut(lab::CsvHeader());
   if (jobs == 0) jobs = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
   jobs = std::max(1, std::min(jobs, static_cast<int>(cases.size())));
-  RunSettings settings = given;
-  settings.processpeak = false;
-  settings.block = false;
-  settings.memorylimit = (given.memorylimit ? given.memorylimit : DefaultSearchBudget()) / static_cast<std::size_t>(jobs);
+  RunSettings whole = given;
+  whole.processpeak = false;
+  whole.block = false;
+  whole.memorylimit = given.memorylimit ? given.memorylimit : DefaultSearchBudget();
   // The optimal cases share their databases: the budget is theirs whole.
-  settings.databasememory = given.memorylimit;
+  whole.databasememory = given.memorylimit;
+  RunSettings settings = whole;
+  settings.memorylimit = whole.memorylimit / static_cast<std::size_t>(jobs);
 
   if (jobs == 1) {
     // Messages go out as they come, the case's line after them.
@@ -168,10 +180,17 @@ int RunBatch(const std::string& file, const RunSettings& given, int jobs) {
         cv.notify_all();
       }
     });
+  // Leaving early (Ctrl-C, a failed write) stops the workers; otherwise they end with the cases.
   struct Join {
     std::vector<std::thread>& workers;
     std::atomic<bool>& stop;
+    bool joined = false;
+    void Wait() {
+      for (std::thread& t : workers) t.join();
+      joined = true;
+    }
     ~Join() {
+      if (joined) return;
       stop = true;
       for (std::thread& t : workers) t.join();
       stop = false;
@@ -186,6 +205,25 @@ int RunBatch(const std::string& file, const RunSettings& given, int jobs) {
       o = std::move(done[i]);
     }
     if (o.stopped) return kInterruptedCode;  // Ctrl-C: nothing of this case or any later one
+    if (o.outofmemory) {
+      // One job would have given this case the whole budget. It runs again with it, alone once
+      // the others have ended, and so does every later case that ran out of its share; the
+      // lines keep the file's order, and the first run's messages are dropped.
+      join.Wait();
+      for (std::size_t k = i; k < cases.size(); ++k) {
+        Outcome later = std::move(done[k]);
+        if (later.stopped) return kInterruptedCode;
+        if (later.outofmemory) {
+          later = RunCase(cases[k], k, file, whole, optimal, false);
+          if (later.stopped) return kInterruptedCode;
+        } else {
+          std::fputs(later.err.c_str(), stderr);
+        }
+        WriteOut(later.out);
+        code = Combine(code, later);
+      }
+      return code;
+    }
     std::fputs(o.err.c_str(), stderr);
     WriteOut(o.out);
     code = Combine(code, o);

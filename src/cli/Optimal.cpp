@@ -115,7 +115,7 @@ Result RunOptimal(const Case& c, const RunSettings& settings) {
 
 lab::OptimalLength OptimalToo(const Case& c, const RunSettings& settings) {
   optimal::Options o = OptionsFor(settings);
-  o.maxnodes = 0;  // exact up to 4X4; the quick budget on 5X5
+  o.maxnodes = 0;  // exact, but within the quick budget where optimal::ExactTakesLong
   const lab::OptimalLength length = lab::FindOptimalLength(LabCaseOf(c), o);
   if (StopRequested().load()) throw EStopped();
   return length;
@@ -136,8 +136,12 @@ int BuildDatabases(const BuildRequest& request) {
   if (request.strong && request.havesize &&
       !optimal::StrongTableFor(request.board.ncols, request.board.nrows, request.havegoal ? request.board.targettype : 0).exists)
     throw BadInput("no strong database for " + request.board.sizetext + ": 4X3, 4X4 and 5X5 have one");
-  for (const TBoardSize& size : kBoardSizes) {
-    if (request.havesize && (size.cols != request.board.ncols || size.rows != request.board.nrows)) continue;
+  // The size given, or the window's six.
+  std::vector<TBoardDims> sizes;
+  if (request.havesize) sizes.push_back({request.board.ncols, request.board.nrows});
+  else
+    for (const TBoardSize& size : kBoardSizes) sizes.push_back({size.cols, size.rows});
+  for (const TBoardDims& size : sizes) {
     for (int goal = 0; goal < 3; ++goal) {
       if (request.havegoal ? goal != request.board.targettype : size.rows < 3 && goal == 2) continue;
       const optimal::DatabaseReport r = optimal::PrepareDatabase(size.cols, size.rows, goal, o);

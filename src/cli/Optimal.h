@@ -23,9 +23,9 @@ std::atomic<bool>& Interrupted();
 // stopped it; other errors pass to the caller.
 Result RunOptimal(const Case& c, const RunSettings& settings);
 
-// The optimal length of the case's board for --optimal-too: exact up to 4X4, on 5X5 within
-// optimal::kQuickNodes (a bound when that runs out), with the databases' memory budget of
-// settings. Throws EStopped when Ctrl-C stopped it; other errors pass to the caller.
+// The optimal length of the case's board for --optimal-too: exact, but on the boards where that
+// can take long (optimal::ExactTakesLong) within optimal::kQuickNodes (a bound when that runs
+// out), with the databases' memory budget of settings. Throws EStopped when Ctrl-C stopped it; other errors pass to the caller.
 lab::OptimalLength OptimalToo(const Case& c, const RunSettings& settings);
 
 // The exit code of a case's result: 0 solved, 1 parity (or no solution), 2 a budget ran out

@@ -47,8 +47,9 @@ with --optimal in the fewest moves there are.
                    4X3, or any other such as 7X5 or 10X10; LAYOUT must then have as many numbers
                    as SIZE has cells. Without it, LAYOUT's count of numbers gives the size (4 for
                    2X2, 9 3X3, 16 4X4, 25 5X5, 8 4X2, 12 4X3; else 4X4); other sizes need --size.
-                   The weighted search takes every size; --optimal and --build-databases the
-                   window's six sizes
+                   The weighted search takes every size; --optimal and --build-databases boards
+                   of up to 25 cells (the optimal solver's databases for sizes other than the
+                   window's six are cut from the goal's cells)
   --goal GOAL      standard, zigzag or spiral; default standard
   --weight TEXT    the weight, converted as the window's weight box does (a 32-bit whole number,
                    leading blanks, a sign, $ or 0x hexadecimal; 0 becomes 1); default 5
@@ -75,8 +76,10 @@ with --optimal in the fewest moves there are.
                    # are skipped. Prints one JSON object per case on its own line, with "case"
                    (the line number) before the keys below, in the order of the file.
   --jobs N         with --batch: run N cases at once, each on its own thread with an equal share
-                   of the memory budget; 0 for one per core; default 1. The output is the same
-                   as with one job (apart from seconds and peak_rss_bytes).
+                   of the memory budget; 0 for one per core; default 1. A case that runs out of
+                   its share runs again, alone, with the whole budget once the others have
+                   ended. The output is the same as with one job (apart from seconds and
+                   peak_rss_bytes).
   --csv            with --batch: print a header line and one CSV row per case (see CSV below)
                    instead of the JSON lines
   --optimal-too    with --csv: fill in each row's optimal length and excess_percent
@@ -92,7 +95,8 @@ with --optimal in the fewest moves there are.
                    length and the path are the same on any number of threads; "nodes" counts
                    every thread's, and with more than one it may differ from run to run
   --build-databases  build the pattern databases ahead of their first use, or load and check
-                   them: those of SIZE and GOAL, or of every size or goal not given; one line each
+                   them: those of SIZE and GOAL, or of every goal not given and without SIZE of
+                   the window's six sizes; one line each
   --strong         with --build-databases: build the strong databases instead (or load and
                    check them), which 4X3, 4X4 and 5X5 have: 8-3 on 4X3 (10 MB, seconds), 8-7
                    on 4X4 (275 MiB on disk, about 1.3 GB of memory and 10 core-minutes to build),

@@ -72,13 +72,11 @@ inline bool WindowSize(const Size& s) {
   return (s.cols == s.rows && s.cols <= 5) || (s.cols == 4 && (s.rows == 2 || s.rows == 3));
 }
 
-// Whether a solver takes a board of that size: the weighted search every size; the optimal
-// solver never beyond 25 cells, and beyond the window's six sizes the model does not decide (its
-// coverage is growing).
+// Whether a solver takes a board of that size: the weighted search every size, the optimal
+// solver every board of up to 25 cells.
 inline Verdict JudgeCoverage(const Size& s, bool optimal) {
   if (!optimal) return Verdict::kValid;
   if (s.cols * s.rows > 25) return Verdict::kInvalid;
-  if (optimal && !WindowSize(s)) return Verdict::kUnknown;
   return Verdict::kValid;
 }
 

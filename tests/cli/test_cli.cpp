@@ -404,15 +404,8 @@ TEST(Cli, ASingleCaseThatStopsOnAnErrorStillPrintsOneJsonObject) {
   EXPECT_NE(o.err.find("budget of 20 MB"), std::string::npos) << o.err;
 }
 
-// The values of seconds and peak_rss_bytes blanked (they are measurements, not results), and the
-// figure of a budget (each job has its share).
+// The values of seconds and peak_rss_bytes blanked: they are measurements, not results.
 std::string WithoutMeasurements(std::string s) {
-  for (std::size_t at = s.find("budget of "); at != std::string::npos; at = s.find("budget of ", at + 1)) {
-    const std::size_t from = at + 10;
-    std::size_t to = from;
-    while (to < s.size() && s[to] >= '0' && s[to] <= '9') ++to;
-    s.replace(from, to - from, "_");
-  }
   for (const char* key : {"\"seconds\":", "\"peak_rss_bytes\":"}) {
     for (std::size_t at = s.find(key); at != std::string::npos; at = s.find(key, at + 1)) {
       const std::size_t from = at + std::strlen(key);
@@ -446,7 +439,8 @@ TEST(Cli, JobsGiveTheSameOutputAsOneJob) {
   ASSERT_EQ(one.code, 1) << one.err;  // the parity case
   for (const char* jobs : {"2", "3", "0"}) same(Solve({"--batch", good, "--jobs", jobs}), one, jobs);
 
-  // A case that passes any share of 120 MB stops on its error in its place.
+  // A case that passes 120 MB stops on its error in its place, its message naming the whole
+  // budget.
   const std::string budget = WriteBatch("jobsbudget", mixed + "5X5\tstandard\t1\tnone\t" + kFiveByFive + "\n");
   const Outcome stopone = Solve({"--batch", budget, "--max-memory", "120"});
   ASSERT_EQ(stopone.code, 2) << stopone.err;
@@ -461,6 +455,64 @@ TEST(Cli, JobsGiveTheSameOutputAsOneJob) {
   EXPECT_NE(badone.err.find(":10: bad weight: 'five'"), std::string::npos) << badone.err;
   same(Solve({"--batch", bad, "--jobs", "4"}), badone, "4, bad line");
   for (const std::string& f : {good, budget, bad}) std::remove(f.c_str());
+}
+
+// The CSV rows with their two measurements (seconds, peak_rss_bytes, the last two columns)
+// blanked.
+std::string WithoutCsvMeasurements(const std::string& text) {
+  std::istringstream in(text);
+  std::string out, line;
+  while (std::getline(in, line)) {
+    const std::size_t peak = line.rfind(','), seconds = peak == std::string::npos ? peak : line.rfind(',', peak - 1);
+    if (seconds != std::string::npos && line.compare(0, 5, "case,") != 0) line = line.substr(0, seconds) + ",_,_";
+    out += line + "\n";
+  }
+  return out;
+}
+
+TEST(Cli, JobsRunACaseAgainWithTheWholeBudgetWhenItsShareWasTooSmall) {
+  // Korf's first instance at weight 25 needs between 16 and 24 MB: it fits the whole budget of
+  // 24 MB, never a share of it. At weight 20 it needs more than the whole budget.
+  const std::string text = "3X3\tstandard\t5\tnone\t(8,6,7,2,5,4,3,0,1)\n"
+                           "4X4\tstandard\t25\tnone\t" + kKorf1 + "\n"
+                           "4X4\tstandard\t20\tnone\t" + kKorf1 + "\n"
+                           "3X3\tspiral\t5\tlinear\t(1,2,3,8,0,4,7,6,5)\n"
+                           "4X4\tstandard\t25\tcorner\t" + kKorf1 + "\n"
+                           "4X3\tzigzag\t10\tlinear\t(1,2,3,4,8,7,6,5,9,10,0,11)\n";
+  const std::string file = WriteBatch("jobsrerun", text);
+  const struct {
+    const char* what;
+    std::vector<std::string> extra;
+    std::string (*unmeasured)(std::string);
+  } rows[] = {
+      {"json", {}, [](std::string s) { return WithoutMeasurements(std::move(s)); }},
+      {"csv", {"--csv"}, [](std::string s) { return WithoutCsvMeasurements(s); }},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.what);
+    std::vector<std::string> args = {"--batch", file, "--max-memory", "24"};
+    args.insert(args.end(), row.extra.begin(), row.extra.end());
+    const Outcome one = Solve(args);
+    ASSERT_EQ(one.code, 2) << one.err;  // the case at weight 20
+    // The two large cases are solved on one job; the one over the budget stops once, with the
+    // whole budget's figure.
+    const std::string over = "budget of 24 MB";
+    ASSERT_NE(one.err.find(over), std::string::npos) << one.err;
+    EXPECT_EQ(one.err.find(over), one.err.rfind(over)) << one.err;
+    if (row.extra.empty()) {
+      EXPECT_NE(one.out.find("{\"case\":2,\"solved\":true"), std::string::npos) << one.out;
+      EXPECT_NE(one.out.find("{\"case\":5,\"solved\":true"), std::string::npos) << one.out;
+    }
+    for (const char* jobs : {"2", "0"}) {
+      std::vector<std::string> several = args;
+      several.insert(several.end(), {"--jobs", jobs});
+      const Outcome o = Solve(several);
+      EXPECT_EQ(o.code, one.code) << jobs;
+      EXPECT_EQ(row.unmeasured(o.out), row.unmeasured(one.out)) << jobs;
+      EXPECT_EQ(o.err, one.err) << jobs;  // no message of a share's run
+    }
+  }
+  std::remove(file.c_str());
 }
 
 // --trace: a line for each of the first N expansions, in order, then the result of a run without

@@ -165,13 +165,13 @@ TEST(LabCli, ASweepsRowsAreTheProgramsOwnForItsBatch) {
     o.jobs = 3;
     const std::string text = SweepBatchText(c.plan, o);
     const std::string file = WriteFile("sweep.tsv", text);
-    // The batch as the text's own command line gives it, then the same on several jobs, the
-    // budget per case kept (--jobs shares --max-memory out among the jobs that run).
+    // The batch as the text's own command line gives it, then the same on several jobs with the
+    // same budget: a run that passes its job's share of it runs again with the whole, so the
+    // rows are one job's.
     std::vector<std::vector<std::string>> commands = {CommandOf(text, file)};
     std::vector<std::string> several = {"--batch", file, "--csv", "--jobs", "3"};
-    const std::size_t shares = std::min<std::size_t>(3, c.plan.Runs());
     if (c.maxexpansions) several.insert(several.end(), {"--max-expansions", std::to_string(c.maxexpansions)});
-    if (c.memorymb) several.insert(several.end(), {"--max-memory", std::to_string(shares * c.memorymb)});
+    if (c.memorymb) several.insert(several.end(), {"--max-memory", std::to_string(c.memorymb)});
     commands.push_back(several);
     std::vector<std::vector<std::string>> printed;
     for (const std::vector<std::string>& args : commands) {

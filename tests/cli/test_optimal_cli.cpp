@@ -260,6 +260,9 @@ TEST(CliOptimal, BadInputsNameTheProblem) {
       {{"--build-databases", "--threads", "2"}, "--build-databases takes only"},
       {{"--build-databases", "--strong", "--max-memory", "300"}, "no --max-memory with it"},
       {{"--build-databases", "--strong", "--size", "3X3"}, "no strong database for 3X3: 4X3, 4X4 and 5X5 have one"},
+      {{"--build-databases", "--csv"}, "--build-databases takes only"},
+      {{"--random-layout", "--threads", "2"}, "--random-layout takes only"},
+      {{"--random-layout", "--strong"}, "--random-layout takes only"},
   };
   for (const auto& row : rows) {
     const Ran r = Solve(row.args, Cache("bad"));
@@ -314,6 +317,23 @@ TEST(CliOptimal, BuildDatabasesReportsEachOne) {
   EXPECT_EQ(lines[2].rfind("3X3 spiral exact: 362,880 bytes, made in memory in ", 0), 0u) << lines[2];
   const Ran twoRows = Solve({"--build-databases", "--size", "4X2"}, cache);
   EXPECT_EQ(Lines(twoRows.out).size(), 2u) << "a spiral on two rows is the zigzag: " << twoRows.out;
+}
+
+// Boards beyond the window's six take their databases from the goal: built and reported as the
+// others, and an optimal solution of a board a few moves from its goal.
+TEST(CliOptimal, BoardsBeyondTheSixSizes) {
+  const std::string cache = Cache("sizes");
+  const Ran built = Solve({"--build-databases", "--size", "2X6", "--goal", "zigzag"}, cache);
+  EXPECT_EQ(built.code, 0) << built.err;
+  EXPECT_EQ(built.out.rfind("2X6 zigzag 6-5: 1,617,408 bytes, built in ", 0), 0u) << built.out;
+  EXPECT_EQ(Lines(built.out).size(), 1u) << built.out;
+  const Ran spiral = Solve({"--build-databases", "--size", "6X2"}, cache);
+  EXPECT_EQ(Lines(spiral.out).size(), 2u) << "a spiral on two rows is the zigzag: " << spiral.out;
+  // 3X4 standard: four tiles each one step from their goal cells, moved back in the one order
+  // that takes four moves.
+  const Ran solved = Solve({"--optimal", "--json", "--size", "3X4", "(1,2,3,0,4,6,7,5,9,10,8,11)"}, cache);
+  EXPECT_EQ(solved.code, 0) << solved.err;
+  EXPECT_NE(solved.out.find("\"path\":\"RDDR\",\"solutionlength\":4,\"optimal\":true"), std::string::npos) << solved.out;
 }
 
 TEST(CliOptimal, ARunThatKeepsTheTestsEnvironmentUsesTheTestsPrivateCache) {

@@ -91,7 +91,7 @@ struct Distance {
   }
 };
 inline Distance MovesToGo(const optimal::Problem& problem, optimal::Options o = {}) {
-  if (o.maxnodes == 0 && problem.ncols * problem.nrows == 25) o.maxnodes = optimal::kQuickNodes;
+  if (o.maxnodes == 0 && optimal::ExactTakesLong(problem.ncols, problem.nrows)) o.maxnodes = optimal::kQuickNodes;
   const optimal::Solution s = optimal::SolveOptimal(problem, o);
   Distance d;
   d.outcome = s.outcome;

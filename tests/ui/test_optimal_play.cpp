@@ -196,7 +196,7 @@ class OptimalPlayTest : public QObject {
     kit.Click(Opt().hintbutton);
     QVERIFY(WaitAnswered());
     QVERIFY(kit.Board()->cells != before);
-    QCOMPARE(LastMemoLine(), std::string("Hint: not optimal; on 5X5 it comes from a search within a budget"));
+    QCOMPARE(LastMemoLine(), std::string("Hint: not optimal; on large boards it comes from a search within a budget"));
     kit.Click(Opt().hintbutton);
     QVERIFY(WaitAnswered());
     const std::vector<std::string> memo = kit.Memo();

@@ -8,7 +8,7 @@ namespace tilora::lab {
 OptimalLength FindOptimalLength(const LabCase& c, optimal::Options options) {
   // Sizes the optimal solver has no databases for have no optimal length here.
   if (!optimal::IsBoardSize(c.ncols, c.nrows)) return OptimalLength{};
-  if (options.maxnodes == 0 && c.ncols * c.nrows == 25) options.maxnodes = optimal::kQuickNodes;
+  if (options.maxnodes == 0 && optimal::ExactTakesLong(c.ncols, c.nrows)) options.maxnodes = optimal::kQuickNodes;
   const optimal::Solution s = optimal::SolveOptimal({c.ncols, c.nrows, c.targettype, c.layout}, options);
   OptimalLength o;
   switch (s.outcome) {

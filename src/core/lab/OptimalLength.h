@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The optimal length of a case's board for the laboratory's rows: exact up to 4X4; on 5X5, where
-// an exact answer can take hours, a search within a node budget (optimal::kQuickNodes unless the
-// options give one) that gives the bound it reached when it runs out first.
+// The optimal length of a case's board for the laboratory's rows: exact, but on the boards where
+// an exact answer can take hours (optimal::ExactTakesLong: 5X5, 6X4, 2X8...) a search within a
+// node budget (optimal::kQuickNodes unless the options give one) that gives the bound it reached
+// when it runs out first.
 #pragma once
 
 #include "lab/RunRecord.h"

@@ -55,7 +55,7 @@ Choice Pick(const Puzzle& p, const Options& o) {
     if (!strong) throw std::invalid_argument("no strong database for " + p.name);
     c.part = std::move(*strong);
   } else if (o.partition == "exact") {
-    if (!fits) throw std::invalid_argument("no exact table for " + p.name + " (one of 2X2, 3X3, 4X2)");
+    if (!fits) throw std::invalid_argument("no exact table for " + p.name + " (boards of up to 9 cells have one)");
     c.exact = true;
   } else if (!o.partition.empty()) {
     c.part = PartitionNamed(p, o.partition);
@@ -250,7 +250,7 @@ Hint GetHint(const Problem& problem, const Options& o) {
     path = h.exact->Path(problem.cells);
     hint.outcome = Outcome::kSolved;
     hint.optimal = true;
-  } else if (p.n != 25) {
+  } else if (!ExactTakesLong(p.ncols, p.nrows)) {
     const IdaResult r = RunIda(*h.db, problem.cells, Limits(o, h.report.database, o.maxnodes, 1));
     hint.outcome = FromIda(r.end);
     hint.nodes = r.nodes;

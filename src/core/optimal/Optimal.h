@@ -2,15 +2,18 @@
 // Optimal solving for every board size and goal pattern: an optimal solution (whose length is the
 // window's moves to go) and a hint (the first move of an optimal solution).
 //
-// How it works. Boards of up to 9 cells (2X2, 4X2, 3X3) use an exact table of every
-// configuration's distance, built in memory in milliseconds. The others run IDA* over an
-// additive pattern database made for the board's goal, the larger of its value and its values
-// for the goal's symmetric views. A database is built on first use, on all cores, and cached in
-// the user's cache folder (DefaultCacheDir) for later runs; PrepareDatabase builds it ahead.
-// 5X5 is the exception where an exact answer can take hours: there the window gives SolveOptimal
-// a node budget (kQuickNodes) and shows the bound it reached unless the search ends within it,
-// and GetHint falls back to a bounded search that is not optimal; SolveOptimal runs for as long
-// as its budgets allow.
+// How it works. Every board of up to 25 cells is covered (IsBoardSize): the window's six sizes
+// and the others of 2 to 10 columns and rows, such as 6X4, 4X6, 5X4 or 3X7. Boards of up to 9
+// cells (2X2, 2X3, 4X2, 3X3...) use an exact table of every configuration's distance, built in
+// memory in milliseconds. The others run IDA* over an additive pattern database made for the
+// board's goal, the larger of its value and its values for the goal's symmetric views; the six
+// sizes have their groups drawn for them, the others cut them from the goal (Partition.h). A
+// database is built on first use, on all cores, and cached in the user's cache folder
+// (DefaultCacheDir) for later runs; PrepareDatabase builds it ahead. Boards of more than 16
+// cells and two-line ones of more than 12 (ExactTakesLong: 5X5, 6X4, 5X4, 3X7, 2X8...) are where
+// an exact answer can take hours: there the window gives SolveOptimal a node budget (kQuickNodes)
+// and shows the bound it reached unless the search ends within it, and GetHint falls back to a
+// bounded search that is not optimal; SolveOptimal runs for as long as its budgets allow.
 //
 // Strong databases. 4X4, 5X5 and 4X3 also have a much larger, stronger database (StrongTable)
 // that is built only when asked for (PrepareDatabase with Options::strong) and then used by
@@ -53,7 +56,7 @@
 //                                                              // its length for the moves to go
 //   const optimal::Hint h = optimal::GetHint(pr, o);           // board.MoveTile(h.cell)
 //
-// Errors: a size other than the six, a goal code other than 0 to 2, or cells that are not a
+// Errors: a size IsBoardSize refuses, a goal code other than 0 to 2, or cells that are not a
 // permutation of 0 to n-1 throw std::invalid_argument; a database that cannot be allocated
 // throws std::bad_alloc. A cache folder that cannot be written is not an error: the database is
 // kept in memory for the run and one line says so through Options::note.

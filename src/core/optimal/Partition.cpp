@@ -56,6 +56,43 @@ constexpr Drawing kDrawings[] = {
     {5, 5, 2, "AABBB" "AABBE" "DA.EE" "DDCEE" "DCCCC"},
 };
 
+// A table of at most this many entries (8 MiB) builds in seconds: the default splits of the boards
+// without a drawing of their own take groups as large as that allows.
+constexpr std::size_t kGoalGroupEntries = std::size_t{1} << 24;
+
+// The goal's cells in a snake along the board's longer side, column by column on a wide board
+// (down the first, up the next) and row by row on a tall one, the blank's cell left out; runs of
+// it lie together on the goal.
+std::vector<int> SnakeCells(const Puzzle& p) {
+  std::vector<int> cells;
+  const bool wide = p.ncols >= p.nrows;
+  const int lines = wide ? p.ncols : p.nrows, along = wide ? p.nrows : p.ncols;
+  for (int l = 0; l < lines; ++l)
+    for (int i = 0; i < along; ++i) {
+      const int k = l % 2 ? along - 1 - i : i;
+      const int c = wide ? k * p.ncols + l : l * p.ncols + k;
+      if (c != p.goalblank) cells.push_back(c);
+    }
+  return cells;
+}
+
+// The splits of a board without a drawing, drawn from its goal: the snake's tiles cut into runs
+// of k tiles (the last run holding what is left), for the largest k whose table fits
+// kGoalGroupEntries and then each smaller k down to 2, weaker and smaller in turn.
+std::vector<Partition> GoalPartitions(const Puzzle& p) {
+  const std::vector<int> cells = SnakeCells(p);
+  const int tiles = static_cast<int>(cells.size());
+  int largest = 1;
+  while (largest + 1 <= std::min(kMaxGroup, p.n - 2) && TableEntries(p.n, largest + 1) <= kGoalGroupEntries) ++largest;
+  std::vector<Partition> parts;
+  for (int k = largest; k >= 2; --k) {
+    std::string drawing(static_cast<std::size_t>(p.n), '.');
+    for (int i = 0; i < tiles; ++i) drawing[static_cast<std::size_t>(cells[static_cast<std::size_t>(i)])] = static_cast<char>('A' + i / k);
+    parts.push_back(PartitionFromDrawing(p, drawing));
+  }
+  return parts;
+}
+
 }  // namespace
 
 Partition PartitionFromDrawing(const Puzzle& p, const std::string& cells, bool strong) {
@@ -88,6 +125,7 @@ std::vector<Partition> PartitionsFor(const Puzzle& p) {
   std::vector<Partition> parts;
   for (const Drawing& d : kDrawings)
     if (d.ncols == p.ncols && d.nrows == p.nrows && d.targettype == p.targettype) parts.push_back(PartitionFromDrawing(p, d.cells));
+  if (parts.empty()) parts = GoalPartitions(p);
   Partition single;
   for (int t = 1; t < p.n; ++t) single.groups.push_back({static_cast<std::uint8_t>(t)});
   single.name = "manhattan";

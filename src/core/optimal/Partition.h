@@ -23,7 +23,9 @@ struct Partition {
 };
 
 // The splits a board and goal offer, the default first and then weaker, smaller ones; the last
-// is always one tile per group, whose tables hold the Manhattan distance. Built on first use.
+// is always one tile per group, whose tables hold the Manhattan distance. The window's six sizes
+// have splits drawn for them; every other board's are cut from its goal, runs of tiles that lie
+// together there. Built on first use.
 std::vector<Partition> PartitionsFor(const Puzzle& p);
 
 // The board's strong split (8-7 on 4X4, 6-6-6-6 on 5X5, 8-3 on 4X3), stronger than any of

@@ -49,7 +49,13 @@ Puzzle Make(int ncols, int nrows, int targettype) {
 
 }  // namespace
 
-bool IsBoardSize(int ncols, int nrows) { return BoardSizeOf(ncols, nrows) != nullptr; }
+bool IsBoardSize(int ncols, int nrows) { return IsPlayableSize(ncols, nrows) && ncols * nrows <= kMaxCells; }
+
+bool ExactTakesLong(int ncols, int nrows) {
+  // Two-line boards have long solutions that their splits see little of: 2X7's take seconds and
+  // 2X8's up to a quarter of a minute (tilora-bench-optimal --sizes).
+  return ncols * nrows > 16 || (std::min(ncols, nrows) == 2 && ncols * nrows > 12);
+}
 
 const char* GoalName(int targettype) {
   switch (targettype) {
@@ -67,7 +73,7 @@ const Puzzle& PuzzleFor(int ncols, int nrows, int targettype) {
     throw std::invalid_argument("no goal pattern " + std::to_string(targettype));
   // Never destroyed: a database build still running when the program ends reads its puzzle.
   static std::mutex lock;
-  static Puzzle* made[6][6][3] = {};
+  static Puzzle* made[kMaxSide + 1][kMaxSide + 1][3] = {};
   const std::lock_guard<std::mutex> hold(lock);
   Puzzle*& slot = made[ncols][nrows][targettype];
   if (!slot) slot = new Puzzle(Make(ncols, nrows, targettype));

@@ -12,7 +12,7 @@
 
 namespace tilora::optimal {
 
-inline constexpr int kMaxCells = kMaxBoardCells;
+inline constexpr int kMaxCells = kMaxBoardCells;  // 25
 
 // Moves are the rules' directions and letters (kLeft, kUp, kRight, kDown; kMoveLetters).
 
@@ -37,8 +37,14 @@ struct Puzzle {
   std::string name;                  // "4X4 standard"
 };
 
-// The six sizes: 2X2, 3X3, 4X4, 5X5, 4X2 and 4X3 (columns by rows).
+// The sizes the optimal solver takes: every board of 2 to 10 columns and rows with at most 25
+// cells (kMaxCells), the window's six among them.
 bool IsBoardSize(int ncols, int nrows);
+// Boards where an exact answer can take minutes or hours: those of more than 16 cells, and the
+// two-line boards of more than 12 (2X7, 2X8, 7X2, 8X2). The window and the laboratory give their
+// searches a node budget there and show a bound when it runs out, and a hint comes from searches
+// that need not be optimal.
+bool ExactTakesLong(int ncols, int nrows);
 // "standard", "zigzag" or "spiral" for targettype 0 to 2.
 const char* GoalName(int targettype);
 

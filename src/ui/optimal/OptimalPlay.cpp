@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <utility>
 
+#include "optimal/Puzzle.h"
 #include "platform/Platform.h"
 #include "solver/SolveCase.h"
 #include "ui/play/PlayTabPlaces.h"
@@ -50,7 +51,7 @@ OptimalPlay::OptimalPlay(PlayWindow& window, PlayerMoves& moves) : window_(windo
   hintbutton = MakePlacedButton(page, "HintBtn", QStringLiteral("Hint"));
   hintbutton->setToolTip(QStringLiteral("Slide the next tile of a shortest solution"));
   solvebutton = MakePlacedButton(page, "SolveOptimalBtn", QStringLiteral("Solve optimally"));
-  solvebutton->setToolTip(QStringLiteral("Play a shortest solution (on 5X5 within a budget)"));
+  solvebutton->setToolTip(QStringLiteral("Play a shortest solution (within a budget on large boards)"));
   for (QPushButton* b : {hintbutton, solvebutton}) b->setAccessibleName(b->text());
   databasebar = new QProgressBar(page);
   PutInPlace(databasebar, "DatabaseBar");
@@ -138,14 +139,14 @@ OptimalPlay::~OptimalPlay() {
   builder_.reset();
 }
 
-bool OptimalPlay::Is5x5() const {
+bool OptimalPlay::SearchesLong() const {
   const TSliderBoard* b = window_.Board();
-  return b && b->ncols == 5 && b->nrows == 5;
+  return b && optimal::ExactTakesLong(b->ncols, b->nrows);
 }
 
 std::uint64_t OptimalPlay::Budget(bool solving) const {
-  // Exact answers take at most seconds on the boards other than 5X5.
-  const std::uint64_t budget = !Is5x5() ? 0 : solving ? tuning.solvenodes : tuning.quicknodes;
+  // Exact answers take at most seconds on boards of up to 16 cells.
+  const std::uint64_t budget = !SearchesLong() ? 0 : solving ? tuning.solvenodes : tuning.quicknodes;
   return tuning.nodecap != 0 && (budget == 0 || budget > tuning.nodecap) ? tuning.nodecap : budget;
 }
 
@@ -328,7 +329,7 @@ void OptimalPlay::TakeProgress(unsigned id, const optimal::Progress& p) {
   }
   HideBar();
   // A long search tells how far it has proved the goal to be: once the line says it is counting,
-  // or beyond the bound a quick search on 5X5 left.
+  // or beyond the bound a quick search on a large board left.
   const bool bounded = known_ && known_->solution.outcome == Outcome::kBudget;
   if ((bounded || (!known_ && !counting_.IsActive())) && p.bound > (bounded ? known_->solution.lowerbound : 0)) {
     ShowLine(QStringLiteral("Moves to go: at least %1…").arg(p.bound));
@@ -380,7 +381,7 @@ void OptimalPlay::GiveHint() {
       return;
     }
     case Outcome::kBudget:
-      // 5X5 beyond the quick search's reach: a bounded search that need not be optimal.
+      // A large board beyond the quick search's reach: a bounded search that need not be optimal.
       state_ = State::Hinting;
       Ask(OptimalRequest::Kind::Hint);
       return;
@@ -400,7 +401,7 @@ void OptimalPlay::MoveForHint(int cell, bool optimal) {
     }
     const int tile = moves_.TileAt(cell);
     if (tile != 0 && moves_.Move(tile, MoveOrigin::Hint) && !optimal)
-      Note("Hint: not optimal; on 5X5 it comes from a search within a budget");
+      Note("Hint: not optimal; on large boards it comes from a search within a budget");
   });
 }
 
@@ -556,7 +557,7 @@ void OptimalPlay::HideBar() { databasebar->hide(); }
 
 void OptimalPlay::Note(const std::string& line) {
   if (window_.Closing() || line.empty()) return;
-  // The same note twice in a row (hint after hint on 5X5) is written once.
+  // The same note twice in a row (hint after hint on a large board) is written once.
   const int lines = window_.MemoLineCount();
   if (lines > 0 && window_.MemoLine(lines - 1) == line) return;
   window_.MemoAdd(line);

@@ -8,9 +8,10 @@
 // of it is the solution of the board it leaves. An answer that comes after the board has changed
 // again is dropped. While other work holds the board (Solve it's search and its solution, a
 // replay step, a scramble) nothing is asked; the board as that work leaves it is. Where an exact
-// answer can take hours (5X5) the line shows a lower bound, "at least N", when the quick search
-// runs out of nodes; a hint then comes from a bounded search that need not be optimal, and Solve
-// optimally searches on within a larger node budget.
+// answer can take hours (large boards: 5X5, 6X4, 5X4, 2X8... optimal::ExactTakesLong) the line shows a lower
+// bound, "at least N", when the quick search runs out of nodes; a hint then comes from a bounded
+// search that need not be optimal, and Solve optimally searches on within a larger node budget.
+// Boards of more than 25 cells have no optimal answers: the line says "unavailable".
 //
 // Solve optimally holds the window as Solve it does, and Cancel stops it, while it searches and
 // while it plays; it plays the solution found as Solve it plays its own (so Replay replays it),
@@ -61,7 +62,8 @@ class OptimalPlay : public QObject {
     // Bytes the pattern databases may take; 0: each board's default database. The environment
     // variable TILORA_DATABASE_MB sets it at start.
     std::size_t databasememory = 0;
-    // Nodes for the moves to go and a hint on 5X5, and for Solve optimally there.
+    // Nodes for the moves to go and a hint on large boards (optimal::ExactTakesLong), and for
+    // Solve optimally there.
     std::uint64_t quicknodes = optimal::kQuickNodes;
     std::uint64_t solvenodes = 300'000'000;
     // A node budget for every request, on every board; 0: none. A test that waits for each answer
@@ -78,7 +80,7 @@ class OptimalPlay : public QObject {
     Held,       // the board changed while other work holds it: asked when that work ends
     Counting,   // asked for the board as it is
     HintWaits,  // asked, and a hint clicked meanwhile takes the answer's first move
-    Hinting,    // asked for a hint from a bounded search (5X5 beyond the count's budget)
+    Hinting,    // asked for a hint from a bounded search (a large board beyond the count's budget)
     Searching,  // Solve optimally: asked for its solution, or about to play the one known
     Playing,    // Solve optimally plays its solution
   };
@@ -112,7 +114,7 @@ class OptimalPlay : public QObject {
 
  Q_SIGNALS:
   // The moves to go of the board as it is (`cells`): its optimal length, or a lower bound of it
-  // when !exact (5X5 beyond the count's budget). Not for a board that cannot be solved.
+  // when !exact (a large board beyond the count's budget). Not for a board that cannot be solved.
   void distanceKnown(const tilora::TBoardRecs& cells, int moves, bool exact);
 
  private:
@@ -172,7 +174,7 @@ class OptimalPlay : public QObject {
   void Note(const std::string& line);
   void SolveNote(const std::string& line);
   void Refresh();
-  bool Is5x5() const;
+  bool SearchesLong() const;
 
   PlayWindow& window_;
   PlayerMoves& moves_;
