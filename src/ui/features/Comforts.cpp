@@ -21,13 +21,24 @@ Comforts::Comforts(PlayWindow& window) : moves(window), window_(window) {
   optimal = std::make_unique<OptimalPlay>(window_, moves);
   // The moves to go tell the records how far each game's start was from the goal.
   QObject::connect(optimal.get(), &OptimalPlay::distanceKnown, timer.get(), &GameTimer::DistanceKnown);
+  OptimalLengths::Tuning lengths;
+  lengths.databasememory = optimal->tuning.databasememory;
+  lengths.cachedir = optimal->tuning.cachedir;
+  lab = std::make_unique<LabTab>(window_, std::move(lengths));
+  QObject::connect(optimal.get(), &OptimalPlay::solveOptimallyEnded, lab.get(), &LabTab::OptimalEnded);
 }
 
 Comforts::~Comforts() = default;
 
-void Comforts::Restore(QSettings& settings) { scaling->Restore(settings); }
+void Comforts::Restore(QSettings& settings) {
+  scaling->Restore(settings);
+  lab->Restore(settings);
+}
 
-void Comforts::Store(QSettings& settings) { scaling->Store(settings); }
+void Comforts::Store(QSettings& settings) {
+  scaling->Store(settings);
+  lab->Store(settings);
+}
 
 void Comforts::PositionReplaced(PositionChange why) {
   if (why == PositionChange::NewSize && window_.Board()) AttachBoard(*window_.Board());

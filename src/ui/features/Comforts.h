@@ -13,6 +13,7 @@
 #include "ui/features/KeyboardPlay.h"
 #include "ui/features/LayoutTransfer.h"
 #include "ui/features/UndoControls.h"
+#include "ui/lab/LabTab.h"
 #include "ui/optimal/OptimalPlay.h"
 #include "ui/play/PlayEvents.h"
 #include "ui/play/PlayerMoves.h"
@@ -40,6 +41,8 @@ class Comforts : public QObject {
   std::unique_ptr<BoardAccess> access;
   // Moves to go, Hint, Solve optimally; last, so it goes first and its worker ends before the rest.
   std::unique_ptr<OptimalPlay> optimal;
+  // The Lab tab; after the optimal solver, so it goes before it and hears of its solves.
+  std::unique_ptr<LabTab> lab;
 
   // The features' own settings between runs.
   void Restore(QSettings& settings);
