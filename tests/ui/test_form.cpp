@@ -14,6 +14,7 @@
 
 #include "test_form_kit.h"
 #include "ui/features/Comforts.h"
+#include "ui/lab/ChartWindow.h"
 #include "ui/window/IntroText.h"
 
 using tilora::clGreen;
@@ -473,6 +474,7 @@ class FormTest : public QObject {
                                       c.scaling->box,
                                       c.optimal->hintbutton,
                                       c.optimal->solvebutton,
+                                      c.lab->chartwindow->button,
                                       f->fstoptim->tabBar(),
                                       f->Memo1,
                                       f->MoveEdt,

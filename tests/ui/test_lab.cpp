@@ -5,7 +5,9 @@
 // stepped search against one run straight through.
 #include <QClipboard>
 #include <QComboBox>
+#include <QChart>
 #include <QHeaderView>
+#include <QLineSeries>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QProgressBar>
@@ -23,6 +25,8 @@
 #include "solver/SolveCase.h"
 #include "test_form_kit.h"
 #include "ui/features/Comforts.h"
+#include "ui/lab/ChartWindow.h"
+#include "ui/lab/Charts.h"
 #include "ui/lab/LabTab.h"
 #include "ui/lab/RunTable.h"
 #include "ui/lab/StepPanel.h"
@@ -339,6 +343,67 @@ class LabTest : public QObject {
     QCOMPARE(error, std::string());
     QCOMPARE(QGuiApplication::clipboard()->text().toStdString(), lab::SweepBatchText(plan, s.Options()));
     QVERIFY(QGuiApplication::clipboard()->text().contains(QStringLiteral("--batch")));
+  }
+
+  // The live charts follow Solve it: a sample at each of its reports, kept few, the last one
+  // drawn at its end; the chart window opened from the Play tab follows the next search too.
+  // Both charts are saved as PNG and SVG.
+  void ChartsFollowTheSearchesAndSave() {
+    tilora::ui::LiveChart& live = *Lab().livechart;
+    QSignalSpy reports(&kit.form->Events(), &tilora::ui::PlayEvents::searchReported);
+    kit.Choose(kit.form->SizeGrp, 1);
+    Take("(8,6,7,2,5,4,3,0,1)");  // the hardest 3X3 board: weight 1 takes many reports
+    kit.form->WeightEdt->setText(QStringLiteral("1"));
+    kit.Click(kit.form->SolveBtn);
+    QVERIFY(reports.count() > 0);
+    QCOMPARE(live.Data().open.Samples(), static_cast<std::size_t>(reports.count()));
+    QVERIFY(live.open->count() <= static_cast<int>(lab::kChartPoints) + 1);
+    QCOMPARE(live.open->count(), static_cast<int>(live.Data().open.Points().size()));
+    QCOMPARE(live.closed->points().back().x(), static_cast<double>(live.Data().closed.Points().back().x));
+    QVERIFY(live.Redraws() <= reports.count() + 2);
+
+    tilora::ui::ChartWindow& cw = *Lab().chartwindow;
+    QCOMPARE(cw.button->parentWidget(), kit.form->PlayPage());
+    kit.Click(cw.button);
+    QVERIFY(cw.window && cw.window->isVisible());
+    reports.clear();
+    Take("(8,6,7,2,5,4,3,0,1)");
+    kit.Click(kit.form->SolveBtn);
+    QCOMPARE(cw.chart->Data().open.Samples(), static_cast<std::size_t>(reports.count()));
+    QCOMPARE(cw.chart->Data().open.Samples(), live.Data().open.Samples());
+
+    // A sweep's trade-off: a series per heuristic set and the optimal line once it is known.
+    Take("(8,6,7,2,5,4,3,0,1)");
+    tilora::ui::SweepPanel& s = *Lab().sweep;
+    s.weights->setText(QStringLiteral("1,5"));
+    s.CheckSets({0, lab::kAllHeuristics});
+    QVERIFY(s.Run());
+    QVERIFY(QTest::qWaitFor([&s] { return !s.Running(); }, 60000));
+    QVERIFY(LengthsCome());
+    QCOMPARE(Lab().tradeoff->Shown().series.size(), std::size_t{2});
+    QCOMPARE(lab::OptimalText(Lab().tradeoff->Shown().optimal), std::string("31"));
+    QCOMPARE(Lab().tradeoff->chart()->series().size(), 3);
+
+    const std::string dir = std::filesystem::temp_directory_path().string();
+    for (QChartView* view : {static_cast<QChartView*>(&live), static_cast<QChartView*>(Lab().tradeoff)}) {
+      for (const char* ext : {".png", ".svg"}) {
+        const std::string path = dir + "/chart" + ext;
+        std::filesystem::remove(path);
+        std::string why;
+        QVERIFY2(tilora::ui::SaveChart(*view, path, why), why.c_str());
+        const std::string bytes = Slurp(path);
+        if (std::string(ext) == ".png") QCOMPARE(bytes.substr(1, 3), std::string("PNG"));
+        else QVERIFY(bytes.find("<svg") != std::string::npos);
+      }
+    }
+    // Through the buttons' seam: the name asked for gets the kind's ending.
+    kit.platform->onsave = [&dir](std::string& p) {
+      p = dir + "/asked";
+      return true;
+    };
+    std::filesystem::remove(dir + "/asked.svg");
+    tilora::ui::AskAndSaveChart(live, true, "x");
+    QVERIFY(std::filesystem::exists(dir + "/asked.svg"));
   }
 
   // Stepping one node at a time: the root first, then the nodes in the order of the open list

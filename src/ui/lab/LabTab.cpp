@@ -17,6 +17,9 @@
 #include "optimal/Optimal.h"
 #include "platform/Platform.h"
 #include "platform/ProcessMemory.h"
+#include "solver/Search.h"
+#include "ui/lab/ChartWindow.h"
+#include "ui/lab/Charts.h"
 #include "ui/lab/RunTable.h"
 #include "ui/lab/StepPanel.h"
 #include "ui/lab/SweepPanel.h"
@@ -97,12 +100,59 @@ LabTab::LabTab(PlayWindow& window, OptimalLengths::Tuning tuning, const std::str
   lengths->answered = [this](const lab::LabCase& board, const lab::OptimalLength& length) {
     model->FillOptimal(board, length);
     Save();
+    // The sweep shown learns its board's optimal length.
+    bool changed = false;
+    for (lab::RunRecord& r : lastsweep_)
+      if (!r.optimal.Known() && r.c.ncols == board.ncols && r.c.nrows == board.nrows &&
+          r.c.targettype == board.targettype && r.c.layout == board.layout) {
+        r.optimal = length;
+        changed = true;
+      }
+    if (changed) tradeoff->Show(lab::MakeTradeOff(lastsweep_));
   };
 
   sweep = std::make_unique<SweepPanel>(window_, *this);
   sections->addTab(sweep->panel, QStringLiteral("Sweep"));
   steps = std::make_unique<StepPanel>(window_, *this);
   sections->addTab(steps->panel, QStringLiteral("Step"));
+
+  // The charts: the live one above, the last sweep's trade-off below, each with its Save buttons.
+  auto* charts = new QWidget;
+  charts->setObjectName(QStringLiteral("ChartsPanel"));
+  auto* cl = new QVBoxLayout(charts);
+  livechart = new LiveChart(charts);
+  livechart->setObjectName(QStringLiteral("LiveChart"));
+  tradeoff = new TradeOffChart(charts);
+  tradeoff->setObjectName(QStringLiteral("TradeOffChart"));
+  for (QChartView* view : {static_cast<QChartView*>(livechart), static_cast<QChartView*>(tradeoff)}) {
+    auto* row = new QHBoxLayout;
+    row->addWidget(view, 1);
+    auto* saves = new QVBoxLayout;
+    auto* png = new QPushButton(QStringLiteral("Save PNG..."), charts);
+    auto* svg = new QPushButton(QStringLiteral("Save SVG..."), charts);
+    const char* name = view == livechart ? "tilora-search" : "tilora-tradeoff";
+    QObject::connect(png, &QPushButton::clicked, this,
+                     [this, view, name] { window_.Guard([view, name] { AskAndSaveChart(*view, false, name); }); });
+    QObject::connect(svg, &QPushButton::clicked, this,
+                     [this, view, name] { window_.Guard([view, name] { AskAndSaveChart(*view, true, name); }); });
+    saves->addWidget(png);
+    saves->addWidget(svg);
+    saves->addStretch(1);
+    row->addLayout(saves);
+    cl->addLayout(row, 1);
+  }
+  sections->addTab(charts, QStringLiteral("Charts"));
+  live_.push_back(livechart);
+  chartwindow = std::make_unique<ChartWindow>(window_);
+  QObject::connect(chartwindow.get(), &ChartWindow::made, this, [this](LiveChart* c) { live_.push_back(c); });
+  QObject::connect(sweep.get(), &SweepPanel::finished, this,
+                   [this](const std::vector<lab::RunRecord>& rows) { ShowTradeOff(rows); });
+  QObject::connect(steps.get(), &StepPanel::stepped, this, [this](const TSearch* s) {
+    if (!s) return;
+    if (!s->Taken()) BeginLive();
+    FeedLive(lab::SampleOf(*s));
+    if (s->Status() != TSearchStatus::kRunning) EndLive();
+  });
 
   SetNote(model->Load());
   // Rows read without their optimal length (the program ended before it came) ask again.
@@ -111,20 +161,50 @@ LabTab::LabTab(PlayWindow& window, OptimalLengths::Tuning tuning, const std::str
 
   QObject::connect(&window_.Events(), &PlayEvents::busyChanged, this,
                    [this](Work work, bool underway) { BusyChanged(work, underway); });
-  QObject::connect(&window_.Events(), &PlayEvents::searchReported, this, [](const TSearch*) { SampleThreadPeak(); });
+  QObject::connect(&window_.Events(), &PlayEvents::searchReported, this, [this](const TSearch* s) {
+    SampleThreadPeak();
+    if (s) FeedLive(lab::SampleOf(*s));
+  });
   QObject::connect(&window_.Events(), &PlayEvents::solveItEnded, this,
                    [this](const SolveRun& run) { window_.Guard([this, &run] { SolveItEnded(run); }); });
 }
 
 LabTab::~LabTab() {
   // The workers stop before the rows they would fill in go.
+  live_.clear();
   steps.reset();
   sweep.reset();
+  chartwindow.reset();
   lengths.reset();
 }
 
 void LabTab::BusyChanged(Work work, bool underway) {
-  if (work == Work::Search && underway) ResetThreadPeak();
+  if (work != Work::Search) return;
+  if (underway) {
+    ResetThreadPeak();
+    BeginLive();
+  } else {
+    EndLive();
+  }
+}
+
+void LabTab::BeginLive() {
+  charting_ = true;
+  for (LiveChart* c : live_) c->Begin();
+}
+
+void LabTab::FeedLive(const lab::ChartSample& sample) {
+  for (LiveChart* c : live_) c->Add(sample);
+}
+
+void LabTab::EndLive() {
+  charting_ = false;
+  for (LiveChart* c : live_) c->End();
+}
+
+void LabTab::ShowTradeOff(const std::vector<lab::RunRecord>& rows) {
+  lastsweep_ = rows;
+  tradeoff->Show(lab::MakeTradeOff(lastsweep_));
 }
 
 void LabTab::SolveItEnded(const SolveRun& run) {

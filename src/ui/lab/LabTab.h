@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "lab/ChartData.h"
 #include "lab/RunLog.h"
 #include "ui/lab/OptimalLengths.h"
 #include "ui/play/PlayEvents.h"
@@ -30,8 +31,11 @@ struct Solution;
 
 namespace tilora::ui {
 
+class ChartWindow;
+class LiveChart;
 class PlayWindow;
 class RunSortProxy;
+class TradeOffChart;
 class RunTableModel;
 class StepPanel;
 class SweepPanel;
@@ -57,6 +61,14 @@ class LabTab : public QObject {
   void AskAndExport(bool json);
   void ClearLog();
 
+  // The live charts (the Lab tab's and the chart window's) follow a search: a new one, a
+  // report, its end.
+  void BeginLive();
+  void FeedLive(const lab::ChartSample& sample);
+  void EndLive();
+  // The trade-off chart shows a sweep's rows.
+  void ShowTradeOff(const std::vector<lab::RunRecord>& rows);
+
   // The solver's signal: Solve optimally's search ended.
   void OptimalEnded(const TBoardRecs& cells, const optimal::Solution& solution);
 
@@ -78,6 +90,9 @@ class LabTab : public QObject {
   QPushButton* exportjson = nullptr;
   QPushButton* clearlog = nullptr;
   QLabel* note = nullptr;
+  LiveChart* livechart = nullptr;
+  TradeOffChart* tradeoff = nullptr;
+  std::unique_ptr<ChartWindow> chartwindow;
   std::unique_ptr<OptimalLengths> lengths;
   std::unique_ptr<SweepPanel> sweep;
   std::unique_ptr<StepPanel> steps;
@@ -91,6 +106,9 @@ class LabTab : public QObject {
 
   PlayWindow& window_;
   lab::RunLog log_;
+  std::vector<LiveChart*> live_;
+  std::vector<lab::RunRecord> lastsweep_;
+  bool charting_ = false;
 };
 
 }  // namespace tilora::ui

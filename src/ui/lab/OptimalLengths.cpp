@@ -45,11 +45,23 @@ lab::LabCase OptimalLengths::BoardOf(const lab::LabCase& c) {
 void OptimalLengths::Ask(const lab::LabCase& c) {
   if (!optimal::IsBoardSize(c.ncols, c.nrows)) return;
   const lab::LabCase board = BoardOf(c);
-  if (std::find(asked_.begin(), asked_.end(), board) != asked_.end()) return;
+  const auto seen = std::find_if(asked_.begin(), asked_.end(), [&board](const Asked& a) { return a.board == board; });
+  if (seen != asked_.end()) {
+    if (!seen->length) return;  // its answer is on its way
+    ++waiting_;
+    QMetaObject::invokeMethod(
+        this,
+        [this, board, length = *seen->length] {
+          --waiting_;
+          if (answered) answered(board, length);
+        },
+        Qt::QueuedConnection);
+    return;
+  }
   // The list of boards asked stays small: a long session forgets the oldest (asked again, they
   // are searched again).
   if (asked_.size() >= 256) asked_.erase(asked_.begin());
-  asked_.push_back(board);
+  asked_.push_back({board, std::nullopt});
   ++waiting_;
   {
     std::lock_guard<std::mutex> g(lock_);
@@ -87,6 +99,8 @@ void OptimalLengths::Work() {
         this,
         [this, board, length] {
           --waiting_;
+          for (Asked& a : asked_)
+            if (a.board == board) a.length = length;
           if (answered) answered(board, length);
         },
         Qt::QueuedConnection);

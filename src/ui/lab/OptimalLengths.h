@@ -2,7 +2,7 @@
 // The optimal lengths of the run log's boards, found on a worker thread of their own one board
 // at a time, oldest request first (lab/OptimalLength.h: exact up to 4X4, a bound on 5X5). Each
 // answer comes back on the window's thread through a queued call; a board asked for again while
-// it waits or after its answer is not searched twice. The destructor stops the search under way
+// it waits is not searched twice, and one asked for after its answer has it again at once. The destructor stops the search under way
 // and waits for the worker.
 #pragma once
 
@@ -49,7 +49,12 @@ class OptimalLengths : public QObject {
   static lab::LabCase BoardOf(const lab::LabCase& c);
 
   Tuning tuning_;
-  std::vector<lab::LabCase> asked_;  // every board asked for, on the window's thread
+  // Every board asked for lately and its answer once it has come, on the window's thread.
+  struct Asked {
+    lab::LabCase board;
+    std::optional<lab::OptimalLength> length;
+  };
+  std::vector<Asked> asked_;
   int waiting_ = 0;
   std::mutex lock_;
   std::condition_variable wake_;

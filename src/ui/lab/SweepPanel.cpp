@@ -189,6 +189,17 @@ bool SweepPanel::Run() {
   lab::SweepCallbacks callbacks;
   // On the workers: only the count is handed over; the window's thread reads it when it polls.
   callbacks.progress = [this](std::size_t done, std::size_t) { done_.store(done, std::memory_order_relaxed); };
+  callbacks.report = [this](std::size_t index, const TSearch& search) {
+    if (index != 0) return;
+    const lab::ChartSample s = lab::SampleOf(search);
+    const std::lock_guard<std::mutex> g(samplelock_);
+    samples_.push_back(s);
+  };
+  {
+    const std::lock_guard<std::mutex> g(samplelock_);
+    samples_.clear();
+  }
+  lab_.BeginLive();
   sweep_ = std::make_unique<lab::Sweep>(std::move(plan), options, std::move(callbacks));
   progress->setRange(0, static_cast<int>(total_));
   progress->setValue(0);
@@ -210,6 +221,7 @@ void SweepPanel::Poll() {
     return;
   }
   progress->setValue(static_cast<int>(done_.load(std::memory_order_relaxed)));
+  TakeSamples();
   if (sweep_->Finished()) Finish();
 }
 
@@ -218,6 +230,8 @@ void SweepPanel::Finish() {
   poll_.Stop();
   const lab::SweepResult result = sweep_->Wait();
   sweep_.reset();
+  TakeSamples();
+  lab_.EndLive();
   const std::vector<lab::RunRecord> rows = result.Rows();
   progress->setValue(static_cast<int>(result.done));
   status->setText(result.cancelled ? QStringLiteral("Cancelled after %1 of %2 runs.").arg(result.done).arg(total_)
@@ -225,6 +239,15 @@ void SweepPanel::Finish() {
   lab_.AddRows(rows);
   Refresh();
   Q_EMIT finished(rows);
+}
+
+void SweepPanel::TakeSamples() {
+  std::vector<lab::ChartSample> taken;
+  {
+    const std::lock_guard<std::mutex> g(samplelock_);
+    taken.swap(samples_);
+  }
+  for (const lab::ChartSample& s : taken) lab_.FeedLive(s);
 }
 
 bool SweepPanel::CopyAsBatch() {

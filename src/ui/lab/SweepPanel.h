@@ -4,16 +4,19 @@
 // node budget. A progress bar shows runs done of the total and Cancel stops the sweep; the rows
 // go into the run log when it ends, in the grid's order. The workers never touch a widget: the
 // panel polls the sweep's progress on the window's thread. "Copy as batch" puts the sweep on the
-// clipboard as a tilora-solve --batch file.
+// clipboard as a tilora-solve --batch file. The live chart follows the grid's first run (the
+// lowest weight without heuristics, the longest search as a rule).
 #pragma once
 
 #include <QObject>
 #include <atomic>
 #include <cstddef>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
+#include "lab/ChartData.h"
 #include "lab/Sweep.h"
 #include "ui/app/Timer.h"
 
@@ -76,6 +79,7 @@ class SweepPanel : public QObject {
 
  private:
   void Poll();
+  void TakeSamples();
   void Refresh();
   void QuickChosen(int index);
 
@@ -85,6 +89,9 @@ class SweepPanel : public QObject {
   std::atomic<std::size_t> done_{0};
   std::size_t total_ = 0;
   Timer poll_;
+  // The first run's reports for the live chart, handed from its worker to the poll.
+  std::mutex samplelock_;
+  std::vector<lab::ChartSample> samples_;
 };
 
 }  // namespace tilora::ui

@@ -38,6 +38,7 @@ inline constexpr PlayTabPlace kPlayTabPlaces[] = {
     {"HintBtn", QRect(640, 30, 137, 25), Follows::Right},
     {"SolveOptimalBtn", QRect(640, 62, 137, 25), Follows::Right},
     {"DatabaseBar", QRect(640, 94, 137, 16), Follows::Right},      // while a database is built
+    {"ChartBtn", QRect(640, 244, 137, 25), Follows::Right},        // opens the live chart's window
     // Under the move counter, and under the memo.
     {"TimeLbl", QRect(262, 540, 72, 16), Follows::Stays},
     {"RecordLbl", QRect(336, 542, 441, 16), Follows::Down},
