@@ -4,7 +4,10 @@
 // exports; sweeps against tilora-solve's own runs of their cases, cancelled and refused; the
 // stepped search against one run straight through.
 #include <QClipboard>
+#include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
+#include <QSettings>
 #include <QChart>
 #include <QHeaderView>
 #include <QLineSeries>
@@ -27,6 +30,7 @@
 #include "ui/features/Comforts.h"
 #include "ui/lab/ChartWindow.h"
 #include "ui/lab/Charts.h"
+#include "ui/lab/DistanceMarks.h"
 #include "ui/lab/LabTab.h"
 #include "ui/lab/RunTable.h"
 #include "ui/lab/StepPanel.h"
@@ -404,6 +408,45 @@ class LabTest : public QObject {
     std::filesystem::remove(dir + "/asked.svg");
     tilora::ui::AskAndSaveChart(live, true, "x");
     QVERIFY(std::filesystem::exists(dir + "/asked.svg"));
+  }
+
+  // Show distances: off at first, so the tiles carry nothing; on, each tile its distance and the
+  // Linear Conflict pair's tiles their mark, following the moves; remembered between runs.
+  void ShowDistancesMarksTheTiles() {
+    const auto marks = [this] {
+      std::vector<QString> m(16);
+      for (int t = 1; t < 16; ++t)
+        if (const auto* l = kit.Board()->tiles[static_cast<std::size_t>(t)]->findChild<QLabel*>(QStringLiteral("DistanceMark")))
+          m[static_cast<std::size_t>(t)] = l->text();
+      return m;
+    };
+    QVERIFY(!Lab().showdistances->isChecked());
+    QCOMPARE(marks(), std::vector<QString>(16));
+    Take("(13,2,3,4,1,6,7,8,5,10,11,12,9,14,15,0)");
+    kit.Click(Lab().showdistances);
+    std::vector<QString> m = marks();
+    QCOMPARE(m[13], QStringLiteral("3*"));
+    QCOMPARE(m[1], QStringLiteral("1*"));
+    QCOMPARE(m[9], QStringLiteral("1"));
+    QCOMPARE(m[2], QStringLiteral("0"));
+    kit.ClickTile(15);  // 15 leaves its goal cell
+    QCOMPARE(marks()[15], QStringLiteral("1"));
+    kit.Choose(kit.form->SizeGrp, 1);  // a new board gets its own marks
+    QCOMPARE(kit.Board()->tiles[1]->findChildren<QLabel*>(QStringLiteral("DistanceMark")).size(), 1);
+
+    const QString ini = QString::fromStdString(std::filesystem::temp_directory_path().string() + "/lab.ini");
+    {
+      QSettings out(ini, QSettings::IniFormat);
+      Lab().Store(out);
+    }
+    QVERIFY(kit.Make());
+    QVERIFY(!Lab().showdistances->isChecked());
+    QSettings in(ini, QSettings::IniFormat);
+    Lab().Restore(in);
+    QVERIFY(Lab().showdistances->isChecked());
+    QVERIFY(!marks()[1].isEmpty());
+    kit.Click(Lab().showdistances);
+    QCOMPARE(marks(), std::vector<QString>(16));
   }
 
   // Stepping one node at a time: the root first, then the nodes in the order of the open list

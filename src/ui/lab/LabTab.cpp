@@ -20,6 +20,7 @@
 #include "solver/Search.h"
 #include "ui/lab/ChartWindow.h"
 #include "ui/lab/Charts.h"
+#include "ui/lab/DistanceMarks.h"
 #include "ui/lab/RunTable.h"
 #include "ui/lab/StepPanel.h"
 #include "ui/lab/SweepPanel.h"
@@ -58,6 +59,12 @@ LabTab::LabTab(PlayWindow& window, OptimalLengths::Tuning tuning, const std::str
   page = window_.AddPage(QStringLiteral("Lab"));
   page->setObjectName(QStringLiteral("LabPage"));
   auto* outer = new QVBoxLayout(page);
+  showdistances = new QCheckBox(QStringLiteral("Show distances"), page);
+  showdistances->setObjectName(QStringLiteral("ShowDistancesBox"));
+  showdistances->setToolTip(QStringLiteral("Each tile of the Play board shows its distance to its goal cell; a * and "
+                                           "red mark the tiles of a Linear Conflict pair"));
+  outer->addWidget(showdistances);
+  distances = std::make_unique<DistanceMarks>(window_, showdistances);
   sections = new QTabWidget(page);
   sections->setObjectName(QStringLiteral("LabSections"));
   outer->addWidget(sections);
@@ -79,6 +86,8 @@ LabTab::LabTab(PlayWindow& window, OptimalLengths::Tuning tuning, const std::str
   table->setEditTriggers(QAbstractItemView::NoEditTriggers);
   table->verticalHeader()->setDefaultSectionSize(table->fontMetrics().height() + 4);
   table->setAccessibleName(QStringLiteral("Run log"));
+  // Columns fit their texts, judged by the first rows only, so a long log costs nothing.
+  table->horizontalHeader()->setResizeContentsPrecision(50);
   rl->addWidget(table);
   auto* buttons = new QHBoxLayout;
   exportcsv = new QPushButton(QStringLiteral("Export CSV..."), runs);
@@ -155,6 +164,7 @@ LabTab::LabTab(PlayWindow& window, OptimalLengths::Tuning tuning, const std::str
   });
 
   SetNote(model->Load());
+  table->resizeColumnsToContents();
   // Rows read without their optimal length (the program ended before it came) ask again.
   for (const lab::RunRecord& r : log_.Rows())
     if (!r.optimal.Known() && lab::Found(r.outcome)) lengths->Ask(r.c);
@@ -175,6 +185,7 @@ LabTab::~LabTab() {
   steps.reset();
   sweep.reset();
   chartwindow.reset();
+  distances.reset();
   lengths.reset();
 }
 
@@ -258,6 +269,7 @@ void LabTab::OptimalEnded(const TBoardRecs& cells, const optimal::Solution& s) {
 void LabTab::AddRows(const std::vector<lab::RunRecord>& rows) {
   if (rows.empty()) return;
   model->Add(rows);
+  table->resizeColumnsToContents();
   for (const lab::RunRecord& r : rows)
     if (!r.optimal.Known() && lab::Found(r.outcome)) lengths->Ask(r.c);
   Save();
@@ -312,8 +324,8 @@ void LabTab::ClearLog() {
   Save();
 }
 
-void LabTab::Restore(QSettings& settings) { steps->Restore(settings); }
+void LabTab::Restore(QSettings& settings) { distances->Restore(settings); }
 
-void LabTab::Store(QSettings& settings) { steps->Store(settings); }
+void LabTab::Store(QSettings& settings) { distances->Store(settings); }
 
 }  // namespace tilora::ui

@@ -32,6 +32,7 @@ struct Solution;
 namespace tilora::ui {
 
 class ChartWindow;
+class DistanceMarks;
 class LiveChart;
 class PlayWindow;
 class RunSortProxy;
@@ -93,6 +94,8 @@ class LabTab : public QObject {
   LiveChart* livechart = nullptr;
   TradeOffChart* tradeoff = nullptr;
   std::unique_ptr<ChartWindow> chartwindow;
+  QCheckBox* showdistances = nullptr;
+  std::unique_ptr<DistanceMarks> distances;
   std::unique_ptr<OptimalLengths> lengths;
   std::unique_ptr<SweepPanel> sweep;
   std::unique_ptr<StepPanel> steps;

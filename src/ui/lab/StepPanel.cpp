@@ -94,8 +94,8 @@ StepPanel::StepPanel(PlayWindow& window, LabTab& lab) : window_(window), lab_(la
                                    QStringLiteral("Linear Conflict"), QStringLiteral("extra"), QStringLiteral("fval"),
                                    QStringLiteral("pathcost")});
   open->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  open->setIconSize(QSize(40, 40));
-  open->verticalHeader()->setDefaultSectionSize(44);
+  open->setIconSize(QSize(52, 52));
+  open->verticalHeader()->setDefaultSectionSize(56);
   outer->addWidget(open, 1);
 
   QObject::connect(startover, &QPushButton::clicked, this, [this] { window_.Guard([this] { StartOver(); }); });
@@ -323,7 +323,7 @@ void StepPanel::Show() {
   open->setRowCount(static_cast<int>(best.size()));
   for (int i = 0; i < static_cast<int>(best.size()); ++i) {
     const TNodeView& n = best[static_cast<std::size_t>(i)];
-    auto* board = new QTableWidgetItem(QIcon(MiniBoardPicture(n.cells, ncols, nrows, 40 / std::max(ncols, nrows))),
+    auto* board = new QTableWidgetItem(QIcon(MiniBoardPicture(n.cells, ncols, nrows, 52 / std::max(ncols, nrows))),
                                        QString());
     board->setToolTip(QString::fromStdString(SliderCore::CellsToText(n.cells)));
     board->setData(Qt::UserRole, QString::fromStdString(SliderCore::CellsToText(n.cells)));
@@ -333,6 +333,9 @@ void StepPanel::Show() {
                              QString::number(n.extra),   QString::number(n.fval),      QString::number(n.pathcost)};
     for (int k = 0; k < 9; ++k) open->setItem(i, k + 1, new QTableWidgetItem(cells[k]));
   }
+  // While the search runs the block's time counts to now, as the window's block does at its
+  // reports.
+  if (search_->Status() == TSearchStatus::kRunning) core_->stats.stoptime = Now();
   std::vector<std::string> lines =
       StatsLines(*core_, BoardSizeName(ncols, nrows), HeuristicNames(*core_), HeapBytes());
   QString text;

@@ -26,7 +26,6 @@
 class QLabel;
 class QPlainTextEdit;
 class QPushButton;
-class QSettings;
 class QTableWidget;
 class QWidget;
 
@@ -77,9 +76,6 @@ class StepPanel : public QObject {
   QLabel* figures = nullptr;
   QTableWidget* open = nullptr;
   QPlainTextEdit* block = nullptr;
-
-  void Restore(QSettings&) {}
-  void Store(QSettings&) {}
 
  Q_SIGNALS:
   // After every step, run slice or start over: the search as it stands (valid during the call).
