@@ -31,8 +31,6 @@ class StillPlatform final : public Platform {
 };
 
 constexpr int kOpenShown = 20;
-// Expansions a slice of Run makes before the window's events run again.
-constexpr int kSliceSteps = 4096;
 
 lab::Outcome OutcomeOf(TSearchStatus s) {
   switch (s) {
@@ -244,17 +242,17 @@ void StepPanel::Run() {
   if (search_->Status() != TSearchStatus::kRunning) return;
   running_ = true;
   Refresh();
-  slices_.Start(0);
+  slices_.Start(slicegap);
 }
 
 void StepPanel::Slice() {
   if (!running_) return;
-  const bool going = Drive([](TSearch& s) {
-    for (int i = 0; i < kSliceSteps; ++i)
+  const bool going = Drive([steps = slicesteps](TSearch& s) {
+    for (int i = 0; i < steps; ++i)
       if (!s.Step()) return false;
     return true;
   });
-  if (going && running_) slices_.Start(0);
+  if (going && running_) slices_.Start(slicegap);
   else Stop();
 }
 

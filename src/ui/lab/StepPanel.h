@@ -49,7 +49,7 @@ class StepPanel : public QObject {
   // way. False when the search has ended (or none could start).
   bool Step(int count = 1);
   bool NextFval();
-  // Run goes on in slices of about `slicems` milliseconds until the search ends or Stop.
+  // Run goes on in slices (slicesteps) until the search ends or Stop.
   void Run();
   void Stop();
   bool Running() const { return running_; }
@@ -63,7 +63,10 @@ class StepPanel : public QObject {
   void ShowNow();
   // The case searched.
   const TSearchCase& Case() const { return case_; }
-  int slicems = 15;
+  // Expansions a slice of Run makes, and the milliseconds between slices, in which the window's
+  // events run.
+  int slicesteps = 4096;
+  int slicegap = 0;
 
   QWidget* panel = nullptr;
   QPushButton* startover = nullptr;

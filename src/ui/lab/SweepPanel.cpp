@@ -220,6 +220,9 @@ void SweepPanel::Poll() {
     poll_.Stop();
     return;
   }
+  // On a test's clock that holds the workers, the rows come only when the test says (Finish), and
+  // the chart takes none of the workers' samples, whose number depends on their timing.
+  if (const Clock* clock = CurrentClock(); clock && clock->HoldsWorkers()) return;
   progress->setValue(static_cast<int>(done_.load(std::memory_order_relaxed)));
   TakeSamples();
   if (sweep_->Finished()) Finish();
@@ -230,6 +233,10 @@ void SweepPanel::Finish() {
   poll_.Stop();
   const lab::SweepResult result = sweep_->Wait();
   sweep_.reset();
+  if (const Clock* clock = CurrentClock(); clock && clock->HoldsWorkers()) {
+    const std::lock_guard<std::mutex> g(samplelock_);
+    samples_.clear();
+  }
   TakeSamples();
   lab_.EndLive();
   const std::vector<lab::RunRecord> rows = result.Rows();
