@@ -361,10 +361,17 @@ class LabTest : public QObject {
     kit.Click(kit.form->SolveBtn);
     QVERIFY(reports.count() > 0);
     QCOMPARE(live.Data().open.Samples(), static_cast<std::size_t>(reports.count()));
-    QVERIFY(live.open->count() <= static_cast<int>(lab::kChartPoints) + 1);
+    // Hidden behind the Play tab, the chart drew nothing meanwhile; shown, it draws what it has.
+    const std::int64_t before = live.Redraws();
+    QCOMPARE(live.open->count(), 0);
+    kit.form->fstoptim->setCurrentIndex(2);
+    Lab().sections->setCurrentWidget(live.parentWidget());
+    QVERIFY(live.isVisible());
+    QCOMPARE(live.Redraws(), before + 1);
+    QVERIFY(live.open->count() <= static_cast<int>(tilora::ui::LiveChart::kLivePoints) + 1);
     QCOMPARE(live.open->count(), static_cast<int>(live.Data().open.Points().size()));
     QCOMPARE(live.closed->points().back().x(), static_cast<double>(live.Data().closed.Points().back().x));
-    QVERIFY(live.Redraws() <= reports.count() + 2);
+    kit.form->fstoptim->setCurrentIndex(1);
 
     tilora::ui::ChartWindow& cw = *Lab().chartwindow;
     QCOMPARE(cw.button->parentWidget(), kit.form->PlayPage());
@@ -375,6 +382,10 @@ class LabTest : public QObject {
     kit.Click(kit.form->SolveBtn);
     QCOMPARE(cw.chart->Data().open.Samples(), static_cast<std::size_t>(reports.count()));
     QCOMPARE(cw.chart->Data().open.Samples(), live.Data().open.Samples());
+    // Shown, it redraws as the search goes, never more than once a report, and once at the end.
+    QVERIFY(cw.chart->Redraws() >= 1);
+    QVERIFY(cw.chart->Redraws() <= reports.count() + 2);
+    QCOMPARE(cw.chart->open->count(), static_cast<int>(cw.chart->Data().open.Points().size()));
 
     // A sweep's trade-off: a series per heuristic set and the optimal line once it is known.
     Take("(8,6,7,2,5,4,3,0,1)");

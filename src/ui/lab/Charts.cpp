@@ -78,7 +78,7 @@ void AskAndSaveChart(QChartView& view, bool svg, const char* name) {
   if (!SaveChart(view, path, why)) ShowMessage("The chart could not be saved: " + why);
 }
 
-LiveChart::LiveChart(QWidget* parent) : QChartView(parent) {
+LiveChart::LiveChart(QWidget* parent) : QChartView(parent), data_(kLivePoints) {
   auto* chart = new QChart;
   chart->setTitle(QStringLiteral("The search as it grows"));
   open = new QLineSeries;
@@ -122,16 +122,27 @@ void LiveChart::Begin() {
 
 void LiveChart::Add(const lab::ChartSample& sample) {
   data_.Add(sample);
+  if (!isVisible()) {
+    stale_ = true;
+    return;
+  }
   throttle_.Changed();
   if (throttle_.Due(Millis())) Redraw();
 }
 
 void LiveChart::End() {
+  if (!isVisible()) return;
   if (throttle_.Flush()) Redraw();
+}
+
+void LiveChart::showEvent(QShowEvent* event) {
+  QChartView::showEvent(event);
+  if (stale_) Redraw();
 }
 
 void LiveChart::Redraw() {
   ++redraws_;
+  stale_ = false;
   const QList<QPointF> o = PointsOf(data_.open), c = PointsOf(data_.closed), f = PointsOf(data_.fval);
   open->replace(o);
   closed->replace(c);

@@ -10,6 +10,7 @@
 
 #include <QChartView>
 #include <QString>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -31,15 +32,22 @@ class LiveChart : public QChartView {
   Q_OBJECT
 
  public:
+  // The points a series keeps: a few hundred fill a chart of a window's width.
+  static constexpr std::size_t kLivePoints = 400;
   explicit LiveChart(QWidget* parent = nullptr);
 
   // A new search: the series start empty.
   void Begin();
-  // A report of the search; redraws when the throttle says a redraw is due.
+  // A report of the search; redraws when the throttle says a redraw is due and the chart shows
+  // (a hidden chart is drawn when it comes to show).
   void Add(const lab::ChartSample& sample);
   // The search ended: its last state is drawn.
   void End();
   // Redraws taken so far, for the tests and benchmarks.
+ protected:
+  void showEvent(QShowEvent* event) override;
+
+ public:
   std::int64_t Redraws() const { return redraws_; }
   const lab::SearchChart& Data() const { return data_; }
   QLineSeries* open = nullptr;
@@ -52,6 +60,7 @@ class LiveChart : public QChartView {
   lab::SearchChart data_;
   lab::RedrawThrottle throttle_;
   std::int64_t redraws_ = 0;
+  bool stale_ = false;  // changed while hidden
   QValueAxis* x_ = nullptr;
   QValueAxis* sizes_ = nullptr;
   QValueAxis* f_ = nullptr;

@@ -200,15 +200,18 @@ void LabTab::BusyChanged(Work work, bool underway) {
 }
 
 void LabTab::BeginLive() {
+  if (!follow) return;
   charting_ = true;
   for (LiveChart* c : live_) c->Begin();
 }
 
 void LabTab::FeedLive(const lab::ChartSample& sample) {
+  if (!charting_) return;
   for (LiveChart* c : live_) c->Add(sample);
 }
 
 void LabTab::EndLive() {
+  if (!charting_) return;
   charting_ = false;
   for (LiveChart* c : live_) c->End();
 }

@@ -64,6 +64,8 @@ class LabTab : public QObject {
 
   // The live charts (the Lab tab's and the chart window's) follow a search: a new one, a
   // report, its end.
+  // Off: the live charts follow no search (the window bench's uncharted case).
+  bool follow = true;
   void BeginLive();
   void FeedLive(const lab::ChartSample& sample);
   void EndLive();
