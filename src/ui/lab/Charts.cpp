@@ -78,7 +78,9 @@ void AskAndSaveChart(QChartView& view, bool svg, const char* name) {
   if (!SaveChart(view, path, why)) ShowMessage("The chart could not be saved: " + why);
 }
 
-LiveChart::LiveChart(QWidget* parent) : QChartView(parent), data_(kLivePoints) {
+// Ten redraws a second: a redraw of the chart takes milliseconds, which a search beside it
+// should not pay 25 times a second.
+LiveChart::LiveChart(QWidget* parent) : QChartView(parent), data_(kLivePoints), throttle_(100) {
   auto* chart = new QChart;
   chart->setTitle(QStringLiteral("The search as it grows"));
   open = new QLineSeries;
@@ -109,7 +111,8 @@ LiveChart::LiveChart(QWidget* parent) : QChartView(parent), data_(kLivePoints) {
   fval->attachAxis(f_);
   chart->legend()->setAlignment(Qt::AlignBottom);
   setChart(chart);
-  setRenderHint(QPainter::Antialiasing);
+  // Drawn without antialiasing: it redraws many times a second beside a running search.
+  setRenderHint(QPainter::Antialiasing, false);
   setMinimumSize(200, 150);
   Begin();
 }

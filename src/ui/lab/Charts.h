@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The laboratory's charts, drawn with Qt Charts from lab/ChartData.h:
 // - LiveChart: a running search's open-list size, closed-set size and the f-value of the node
-//   taken against nodes examined. Fed at the search's progress reports, it redraws at most 25
-//   times a second (RedrawThrottle) and once more when the search ends.
+//   taken against nodes examined. Fed at the search's progress reports, it redraws at most 10
+//   times a second (RedrawThrottle) while it shows, and once more when the search ends.
 // - TradeOffChart: a sweep's moves found against nodes examined on a log scale, one series per
 //   heuristic set, the optimal length as a line.
 // Either saves itself as PNG or SVG.
