@@ -147,6 +147,30 @@ class LabTest : public QObject {
     QCOMPARE(Lab().Log().Rows().size(), std::size_t{2});
   }
 
+  // A Solve it stopped by the board's budgets has its row with the outcome that says which.
+  void SolveItStoppedByABudgetSaysSo() {
+    kit.Choose(kit.form->SizeGrp, 1);
+    kit.form->WeightEdt->setText(QStringLiteral("1"));
+    struct {
+      std::int64_t nodes;
+      std::size_t memory;
+      lab::Outcome want;
+    } const cases[] = {{500, 0, lab::Outcome::kNodeBudget}, {0, 4096, lab::Outcome::kMemoryBudget}};
+    for (const auto& c : cases) {
+      Take("(8,6,7,2,5,4,3,0,1)");
+      kit.Board()->maxexpansions = c.nodes;
+      kit.Board()->memorylimit = c.memory;
+      const std::size_t before = Lab().Log().Rows().size();
+      kit.Click(kit.form->SolveBtn);
+      QCOMPARE(Lab().Log().Rows().size(), before + 1);
+      const lab::RunRecord& r = Lab().Log().Rows()[0];
+      QCOMPARE(r.outcome, c.want);
+      QCOMPARE(lab::ColumnText(r, lab::Column::kMoves), std::string());
+      if (c.nodes) QCOMPARE(r.loops, c.nodes);
+      QVERIFY(!kit.Board()->searching);
+    }
+  }
+
   // Solve optimally's row is the optimal solver's: no weight, its nodes, an exact length.
   void SolveOptimallyAddsItsRow() {
     kit.Choose(kit.form->SizeGrp, 1);
