@@ -19,6 +19,7 @@
 // ready first, so no build of it falls inside a measurement.
 #include <QApplication>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QWidget>
 #include <algorithm>
@@ -333,6 +334,9 @@ int main(int argc, char** argv) {
   }
   const tilora::TBoardRecs layout = reading.cells;
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  // The run log of the window's searches goes into a folder of its own, not the user's.
+  QTemporaryDir data;
+  if (data.isValid()) qputenv("XDG_DATA_HOME", data.path().toLocal8Bit());
   TApplication app(argc, argv);
   const tilora::optimal::DatabaseReport db = tilora::optimal::PrepareDatabase(4, 4, 0);
   std::printf("database: %s, %.2f s to get ready\n", db.database.c_str(), db.seconds);
