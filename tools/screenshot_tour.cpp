@@ -8,6 +8,9 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDialog>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QTabWidget>
 #include <QSocketNotifier>
 #include <QTimer>
 #include <cstdio>
@@ -23,6 +26,9 @@
 #include "optimal/Optimal.h"
 #include "ui/app/Program.h"
 #include "ui/features/Comforts.h"
+#include "ui/lab/LabTab.h"
+#include "ui/lab/StepPanel.h"
+#include "ui/lab/SweepPanel.h"
 #include "ui/optimal/OptimalPlay.h"
 #include "ui/window/Form1.h"
 
@@ -228,8 +234,51 @@ int main(int argc, char** argv) {
            f.ScrambleBtn->click();
            f.resize(1180, 860);
          }},
+        {"lab-runs",
+         [](TForm1& f) {
+           // The hardest 3X3 board swept at eight weights by the quick heuristic sets; the run
+           // log shows the rows with their optimal length.
+           f.comforts->scaling->box->setChecked(false);
+           f.resize(820, 638);
+           f.comforts->layouts->TakeNow("(8,6,7,2,5,4,3,0,1)");
+           tilora::ui::LabTab& lab = *f.comforts->lab;
+           lab.ClearLog();
+           lab.sweep->nodes->setText(QStringLiteral("1000000"));
+           lab.sweep->Run();
+           f.fstoptim->setCurrentIndex(2);
+           lab.sections->setCurrentIndex(0);
+         },
+         1000, [](TForm1& f) {
+           const tilora::ui::LabTab& lab = *f.comforts->lab;
+           return !lab.sweep->Running() && !lab.lengths->Waiting();
+         }},
+        {"lab-charts",
+         [](TForm1& f) {
+           // The sweep's trade-off, and the live chart of its first run (weight 1, no heuristics).
+           f.comforts->lab->sections->setCurrentIndex(3);
+         }},
+        {"lab-step",
+         [](TForm1& f) {
+           // A 4X4 board stepped with weight 5 and Linear Conflict on: Start over, then 25 steps.
+           f.comforts->layouts->TakeNow("(5,1,2,6,10,0,4,3,9,8,14,11,13,12,15,7)");
+           f.HeuristicsBox->item(0)->setCheckState(Qt::Checked);
+           f.WeightEdt->setText(QStringLiteral("5"));
+           tilora::ui::LabTab& lab = *f.comforts->lab;
+           lab.sections->setCurrentIndex(2);
+           lab.steps->StartOver();
+           lab.steps->Step(25);
+           lab.steps->ShowNow();
+         }},
+        {"lab-distances",
+         [](TForm1& f) {
+           // Show distances on, on the stepped board, back on the Play tab.
+           f.HeuristicsBox->item(0)->setCheckState(Qt::Unchecked);
+           f.comforts->lab->showdistances->setChecked(true);
+           f.fstoptim->setCurrentIndex(1);
+         }},
         {"search",
          [](TForm1& f) {
+           f.comforts->lab->showdistances->setChecked(false);
            // A long search: a board scrambled by 100 moves, searched with the lowest weight.
            f.comforts->scaling->box->setChecked(false);
            f.resize(820, 638);

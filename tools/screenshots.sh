@@ -3,7 +3,8 @@
 # Screenshots of Tilora's window on a virtual X server: the Introduction tab, the Play tab, the
 # first 4X4 board whose pattern database is being built, a board solved by Solve optimally, the
 # 2X2 and 5X5 boards, a red board, a pasted layout, a game finished with its record, the board
-# grown with a big window, and the Play tab during a running search, one PNG each.
+# grown with a big window, the Lab tab's run log after a sweep, its charts, a stepped search, the
+# distances on the board, and the Play tab during a running search, one PNG each.
 #
 #   tools/screenshots.sh OUTDIR [BUILDDIR]      (BUILDDIR defaults to build)
 #
@@ -45,16 +46,18 @@ for _ in $(seq 50); do
 done
 [[ -e /tmp/.X11-unix/X$n ]] || { echo "screenshots: Xvfb did not start on $display" >&2; exit 1; }
 
-# A config folder of its own: the tour starts as a first start and leaves the user's settings alone.
+# A config folder of its own: the tour starts as a first start and leaves the user's settings alone;
+# a data folder of its own for the run log.
 # A cache folder of its own too, holding the 5X5 database ahead (the pasted 5X5 layout is counted
 # at once) and no 4X4 one, so that its build shows.
 XDG_CACHE_HOME="$runtime/cache" "$build/src/cli/tilora-solve" --build-databases --size 5X5 >/dev/null
-coproc TOUR { DISPLAY="$display" XDG_RUNTIME_DIR="$runtime" XDG_CONFIG_HOME="$runtime/config" XDG_DATA_HOME="$runtime/data" XDG_CACHE_HOME="$runtime/cache" exec "$program"; }
+coproc TOUR { DISPLAY="$display" XDG_RUNTIME_DIR="$runtime" XDG_CONFIG_HOME="$runtime/config" XDG_CACHE_HOME="$runtime/cache" XDG_DATA_HOME="$runtime/data" exec "$program"; }
 tour_pid=$TOUR_PID
 tour_out=${TOUR[0]}
 tour_in=${TOUR[1]}
 
-for view in intro play database optimal board-2x2 board-5x5 board-red pasted record board-7x5 pictures history big search; do
+for view in intro play database optimal board-2x2 board-5x5 board-red pasted record board-7x5 pictures history big \
+            lab-runs lab-charts lab-step lab-distances search; do
   if ! read -r -t 60 said <&"$tour_out" || [[ "$said" != "$view" ]]; then
     echo "screenshots: the program did not reach the $view view" >&2
     exit 1

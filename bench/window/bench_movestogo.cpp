@@ -145,6 +145,9 @@ int main(int argc, char** argv) {
     return 2;
   }
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  // The window's run log goes into a folder of its own, not the user's.
+  QTemporaryDir data;
+  if (data.isValid()) qputenv("XDG_DATA_HOME", data.path().toLocal8Bit());
   TApplication app(argc, argv);
   BenchPlatform platform;
   tilora::SetPlatform(&platform);

@@ -10,12 +10,16 @@
 //     from posting to the end of the click's handler is reported as p50, p99 and max, beside the
 //     gaps between two passes of the pump inside the search.
 //
+// (c) The live chart: the window's Solve it is charted (the Lab tab's chart follows it, as it
+//     always does); the same search with the chart following nothing gives the chart's cost.
+//
 // The default case is Korf's instance 1 on 4X4 Standard at weight 20, heuristics off (about 1.5
 // million expansions). Exit code 1 when the window's figures differ from tilora-solve's. The
 // window counts its moves to go meanwhile, as it always does; the 4X4 database it uses is got
 // ready first, so no build of it falls inside a measurement.
 #include <QApplication>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QWidget>
 #include <algorithm>
@@ -38,6 +42,9 @@
 #include "solver/Search.h"
 #include "ui/app/Application.h"
 #include "ui/app/QtPlatform.h"
+#include "ui/features/Comforts.h"
+#include "ui/lab/ChartWindow.h"
+#include "ui/lab/Charts.h"
 #include "ui/window/Form1.h"
 
 #ifndef TILORA_SOLVE_PATH
@@ -327,6 +334,9 @@ int main(int argc, char** argv) {
   }
   const tilora::TBoardRecs layout = reading.cells;
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  // The run log of the window's searches goes into a folder of its own, not the user's.
+  QTemporaryDir data;
+  if (data.isValid()) qputenv("XDG_DATA_HOME", data.path().toLocal8Bit());
   TApplication app(argc, argv);
   const tilora::optimal::DatabaseReport db = tilora::optimal::PrepareDatabase(4, 4, 0);
   std::printf("database: %s, %.2f s to get ready\n", db.database.c_str(), db.seconds);
@@ -342,7 +352,7 @@ int main(int argc, char** argv) {
 
     std::printf("case: 4X4 Standard, weight %d, heuristics none, %s; %d round(s)\n", o.weight, o.layout.c_str(),
                 o.rounds);
-    std::vector<double> ratiocore, ratiocli;
+    std::vector<double> ratiocore, ratiocli, chartratio, shownratio;
     std::vector<double> delays, gaps;
     int posts = 0, missed = 0;
     for (int round = 1; round <= o.rounds; ++round) {
@@ -352,6 +362,15 @@ int main(int argc, char** argv) {
       // The speed as a user meets it (no input), then the same search under a stream of clicks.
       const WindowRun w = RunWindow(o, form, platform, layout, false);
       const WindowRun k = RunWindow(o, form, platform, layout, true);
+      form.comforts->lab->follow = false;
+      const WindowRun u = RunWindow(o, form, platform, layout, false);
+      form.comforts->lab->follow = true;
+      // The chart's window open beside the window: the chart redraws as the search goes.
+      form.comforts->lab->chartwindow->Open();
+      const WindowRun v = RunWindow(o, form, platform, layout, false);
+      form.comforts->lab->chartwindow->window->hide();
+      const double vrate = static_cast<double>(v.figures.loops) / v.figures.seconds;
+      const double urate = static_cast<double>(u.figures.loops) / u.figures.seconds;
       const double rate = static_cast<double>(w.figures.loops) / w.figures.seconds;
       const double krate = static_cast<double>(k.figures.loops) / k.figures.seconds;
       const double hrate = static_cast<double>(h.loops) / h.seconds;
@@ -364,6 +383,13 @@ int main(int argc, char** argv) {
                   w.figures.seconds, rate, rate / hrate, rate / crate);
       std::printf("  window+clicks %8.3f s  %9.0f exp/s  ratio %.3f to core\n", k.figures.seconds, krate,
                   krate / hrate);
+      std::printf("  uncharted     %8.3f s  %9.0f exp/s  charted window's speed %.3f of it (target 0.95)\n",
+                  u.figures.seconds, urate, rate / urate);
+      std::printf("  chart shown   %8.3f s  %9.0f exp/s  %.3f of the uncharted speed, %lld redraws\n",
+                  v.figures.seconds, vrate, vrate / urate,
+                  static_cast<long long>(form.comforts->lab->chartwindow->chart->Redraws()));
+      chartratio.push_back(rate / urate);
+      shownratio.push_back(vrate / urate);
       for (const WindowRun* x : {&w, &k}) {
         const std::vector<double>& g = x->pumpgaps.gaps;
         std::printf("  %s: statistics rewrites %d taking %.0f ms; pumps %zu taking %.0f ms; gap p50 %.2f ms, "
@@ -395,6 +421,9 @@ int main(int argc, char** argv) {
     }
     std::printf("summary: window speed ratio (median of rounds) %.3f to core, %.3f to tilora-solve (target 0.9 to tilora-solve)\n",
                 Quantile(ratiocore, 0.5), Quantile(ratiocli, 0.5));
+    std::printf("summary: charted Solve it at %.3f of the uncharted speed, %.3f with the chart shown (median of "
+                "rounds; target 0.95)\n",
+                Quantile(chartratio, 0.5), Quantile(shownratio, 0.5));
     std::printf("summary: %d clicks during searches, delay p50 %.2f ms, p99 %.2f ms, max %.2f ms (target p99 20 ms)",
                 posts, Quantile(delays, 0.5), Quantile(delays, 0.99), Quantile(delays, 1.0));
     if (missed) std::printf(", %d not handled", missed);

@@ -270,6 +270,32 @@ TEST(RunLogFile, KeepsTheNewestRowsUpToItsBound) {
   EXPECT_EQ(back.Rows()[0], wide);
 }
 
+// The optimal length found for a board goes into the rows of that board that lack one, and only
+// those: another layout, size or goal keeps its own, and so does a row that has one already.
+TEST(RunLogRows, AnOptimalLengthFillsTheRowsOfItsBoardOnly) {
+  RunLog log(Folder() + "/runlog.tsv");
+  RunRecord a;
+  a.c.layout = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 0, 15};
+  RunRecord sameboard = a;  // another weight, the same board
+  sameboard.c.weight = 1;
+  RunRecord known = a;
+  known.optimal = {OptimalLength::Kind::kBound, 1};
+  RunRecord otherlayout = a;
+  std::swap(otherlayout.c.layout[13], otherlayout.c.layout[14]);
+  RunRecord othergoal = a;
+  othergoal.c.targettype = 1;
+  RunRecord othersize = a;
+  othersize.c.ncols = 2;
+  othersize.c.nrows = 8;
+  log.AddAll({a, sameboard, known, otherlayout, othergoal, othersize});
+  const OptimalLength one{OptimalLength::Kind::kExact, 1};
+  EXPECT_EQ(log.FillOptimal(a.c, OptimalLength{}), 0u);  // an unknown length fills nothing
+  EXPECT_EQ(log.FillOptimal(a.c, one), 2u);
+  const std::vector<OptimalLength> want = {one, one, known.optimal, {}, {}, {}};
+  for (std::size_t i = 0; i < want.size(); ++i) EXPECT_EQ(log.Rows()[i].optimal, want[i]) << i;
+  EXPECT_EQ(log.FillOptimal(a.c, {OptimalLength::Kind::kExact, 3}), 0u);  // filled rows keep theirs
+}
+
 TEST(LabTextFile, AFailedWriteLeavesTheOldFileAndNoLitter) {
   const std::string dir = Folder(), path = dir + "/out.csv";
   std::string why;

@@ -26,6 +26,11 @@ class UiTestPlatform : public tilora::Platform {
     asked.push_back(prompt);
     return onask ? onask(text) : false;
   }
+  // Records the title; answers with onsave when set, cancels otherwise.
+  bool AskSaveFile(const std::string& title, const std::string& /*filter*/, std::string& path) override {
+    asked.push_back(title);
+    return onsave ? onsave(path) : false;
+  }
   void ProcessMessages() override {
     ++pumps;
     if (onpump) onpump();
@@ -45,6 +50,7 @@ class UiTestPlatform : public tilora::Platform {
   std::function<void(const std::string&)> onmessage;
   std::vector<std::string> asked;
   std::function<bool(std::string&)> onask;
+  std::function<bool(std::string&)> onsave;
   std::function<void()> onpump;
   std::function<double()> clock;
   // Time and timers of the test's own (see ManualClock.h), when set.

@@ -14,6 +14,7 @@
 
 #include "test_form_kit.h"
 #include "ui/features/Comforts.h"
+#include "ui/lab/ChartWindow.h"
 #include "ui/window/IntroText.h"
 
 using tilora::clGreen;
@@ -474,6 +475,7 @@ class FormTest : public QObject {
                                       c.optimal->hintbutton,
                                       c.optimal->solvebutton,
                                       c.optimal->strongbutton,
+                                      c.lab->chartwindow->button,
                                       c.choice->sizebutton,
                                       c.choice->shufflebutton,
                                       c.pictures->button,

@@ -231,6 +231,18 @@ void RunLog::AddAll(const std::vector<RunRecord>& rows) {
   if (rows_.size() > maxrows_) rows_.resize(maxrows_);
 }
 
+std::size_t RunLog::FillOptimal(const LabCase& board, const OptimalLength& optimal) {
+  if (!optimal.Known()) return 0;
+  std::size_t changed = 0;
+  for (RunRecord& r : rows_)
+    if (!r.optimal.Known() && r.c.ncols == board.ncols && r.c.nrows == board.nrows &&
+        r.c.targettype == board.targettype && r.c.layout == board.layout) {
+      r.optimal = optimal;
+      ++changed;
+    }
+  return changed;
+}
+
 void RunLog::Clear() { rows_.clear(); }
 
 }  // namespace tilora::lab

@@ -58,6 +58,9 @@ class RunLog {
   // Puts the rows first, in their order (the first of them ends up first).
   void AddAll(const std::vector<RunRecord>& rows);
   void Clear();
+  // Fills in the optimal length of every row of that board (its size, goal and layout) that has
+  // none yet; the number of rows changed.
+  std::size_t FillOptimal(const LabCase& board, const OptimalLength& optimal);
 
   const std::vector<RunRecord>& Rows() const { return rows_; }
   const std::string& Path() const { return path_; }

@@ -33,6 +33,12 @@ class Platform {
   // A modal box that asks for one line of text, proposing `text`; true with the answer in
   // `text` when the user gives one, false when the user cancels or no one can be asked.
   virtual bool AskText(const std::string& /*prompt*/, std::string& /*text*/) { return false; }
+  // A modal box that asks for a file to write, proposing `path`; `filter` names the kind of
+  // file as Qt's file boxes take it ("CSV files (*.csv)"). True with the chosen path in `path`,
+  // false when the user cancels or no one can be asked.
+  virtual bool AskSaveFile(const std::string& /*title*/, const std::string& /*filter*/, std::string& /*path*/) {
+    return false;
+  }
   // Lets pending window events run; a no-op where there is no window.
   virtual void ProcessMessages() {}
   // Current date-time in days (fractions are the time of day).
@@ -74,6 +80,9 @@ class ThreadPlatform {
 // Shorthands for the current platform.
 inline void ShowMessage(const std::string& text) { CurrentPlatform().ShowMessage(text); }
 inline bool AskText(const std::string& prompt, std::string& text) { return CurrentPlatform().AskText(prompt, text); }
+inline bool AskSaveFile(const std::string& title, const std::string& filter, std::string& path) {
+  return CurrentPlatform().AskSaveFile(title, filter, path);
+}
 inline void ProcessMessages() { CurrentPlatform().ProcessMessages(); }
 inline double Now() { return CurrentPlatform().Now(); }
 inline std::int64_t Millis() { return CurrentPlatform().Millis(); }

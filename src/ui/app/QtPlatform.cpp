@@ -2,6 +2,7 @@
 #include "ui/app/QtPlatform.h"
 
 #include <QApplication>
+#include <QFileDialog>
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QThread>
@@ -19,6 +20,14 @@ bool QtPlatform::AskText(const std::string& prompt, std::string& text) {
                                                QString::fromStdString(text), &ok);
   if (ok) text = answer.toStdString();
   return ok;
+}
+
+bool QtPlatform::AskSaveFile(const std::string& title, const std::string& filter, std::string& path) {
+  const QString chosen = QFileDialog::getSaveFileName(QApplication::activeWindow(), QString::fromStdString(title),
+                                                      QString::fromStdString(path), QString::fromStdString(filter));
+  if (chosen.isEmpty()) return false;
+  path = chosen.toStdString();
+  return true;
 }
 
 void QtPlatform::ProcessMessages() { QCoreApplication::processEvents(QEventLoop::AllEvents); }

@@ -8,6 +8,7 @@ class QtPlatform : public tilora::Platform {
  public:
   void ShowMessage(const std::string& text) override;
   bool AskText(const std::string& prompt, std::string& text) override;
+  bool AskSaveFile(const std::string& title, const std::string& filter, std::string& path) override;
   void ProcessMessages() override;
   void Sleep(int ms) override;
 };

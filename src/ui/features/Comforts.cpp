@@ -27,6 +27,11 @@ Comforts::Comforts(PlayWindow& window) : moves(window), window_(window) {
   optimal = std::make_unique<OptimalPlay>(window_, moves);
   // The moves to go tell the records how far each game's start was from the goal.
   QObject::connect(optimal.get(), &OptimalPlay::distanceKnown, timer.get(), &GameTimer::DistanceKnown);
+  OptimalLengths::Tuning lengths;
+  lengths.databasememory = optimal->tuning.databasememory;
+  lengths.cachedir = optimal->tuning.cachedir;
+  lab = std::make_unique<LabTab>(window_, std::move(lengths));
+  QObject::connect(optimal.get(), &OptimalPlay::solveOptimallyEnded, lab.get(), &LabTab::OptimalEnded);
 }
 
 Comforts::~Comforts() = default;
@@ -35,12 +40,14 @@ void Comforts::Restore(QSettings& settings) {
   scaling->Restore(settings);
   lines->Restore(settings);
   pictures->Restore(settings);
+  lab->Restore(settings);
 }
 
 void Comforts::Store(QSettings& settings) {
   scaling->Store(settings);
   lines->Store(settings);
   pictures->Store(settings);
+  lab->Store(settings);
 }
 
 void Comforts::PositionReplaced(PositionChange why) {

@@ -19,6 +19,7 @@
 #include "ui/features/LineMoveSwitch.h"
 #include "ui/features/PictureTiles.h"
 #include "ui/features/UndoControls.h"
+#include "ui/lab/LabTab.h"
 #include "ui/optimal/OptimalPlay.h"
 #include "ui/play/PlayEvents.h"
 #include "ui/play/PlayerMoves.h"
@@ -55,6 +56,8 @@ class Comforts : public QObject {
   std::unique_ptr<GameKeeper> keeper;
   // Moves to go, Hint, Solve optimally; last, so it goes first and its worker ends before the rest.
   std::unique_ptr<OptimalPlay> optimal;
+  // The Lab tab; after the optimal solver, so it goes before it and hears of its solves.
+  std::unique_ptr<LabTab> lab;
 
   // The features' own settings between runs.
   void Restore(QSettings& settings);

@@ -434,12 +434,16 @@ void OptimalPlay::GoOnSolving() {
   if (!known_) return;
   const optimal::Solution& s = known_->solution;
   switch (s.outcome) {
-    case Outcome::kSolved: Play(s.path, s.Summary()); return;
+    case Outcome::kSolved:
+      Q_EMIT solveOptimallyEnded(known_->cells, s);
+      Play(s.path, s.Summary());
+      return;
     case Outcome::kBudget:
       if (known_->budget < Budget(true)) {
         Ask();  // only the quick search ran out: search on within Solve optimally's budget
         return;
       }
+      Q_EMIT solveOptimallyEnded(known_->cells, s);
       EndSolve("Optimal: no solution within " + optimal::GroupDigits(known_->budget) + " nodes (at least " +
                std::to_string(s.lowerbound) + " moves); none played");
       return;

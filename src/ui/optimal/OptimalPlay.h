@@ -116,6 +116,9 @@ class OptimalPlay : public QObject {
   // The moves to go of the board as it is (`cells`): its optimal length, or a lower bound of it
   // when !exact (a large board beyond the count's budget). Not for a board that cannot be solved.
   void distanceKnown(const tilora::TBoardRecs& cells, int moves, bool exact);
+  // Solve optimally's search ended for the board `cells` with that solution (solved, or out of
+  // its node budget), before any of it is played.
+  void solveOptimallyEnded(const tilora::TBoardRecs& cells, const tilora::optimal::Solution& solution);
 
  private:
   // The request under way, for the board `cells`.

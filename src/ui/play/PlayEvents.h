@@ -9,6 +9,12 @@
 #include <QString>
 #include <string>
 
+#include "board/SliderCore.h"
+
+namespace tilora {
+class TSearch;
+}
+
 namespace tilora::ui {
 
 // Who made a move.
@@ -41,6 +47,26 @@ enum class PositionChange {
   Shuffle,        // a uniformly random position of the size and goal
 };
 
+// How a Solve it ended, as the window saw it.
+enum class SolveEnd {
+  Solved,         // the search found a solution (its play may have been cancelled)
+  AlreadySolved,  // the board was at its goal: nothing searched
+  Cancelled,      // Cancel stopped the search
+  NodeBudget,     // the board's expansion budget ran out
+  MemoryBudget,   // the search needed more memory than the board's budget
+  Exhausted,      // the search ended without a solution
+};
+
+// A finished Solve it: the board it searched from (its cells, size, goal, weight and switches
+// as they were), how it ended and its wall time. The board's stats hold the figures.
+struct SolveRun {
+  TBoardRecs start;
+  std::int32_t ncols = 0, nrows = 0, targettype = 0, weight = 0;
+  bool uselinear = false, uselastmoves = false, usecorner = false;
+  SolveEnd end = SolveEnd::Exhausted;
+  double seconds = 0;
+};
+
 // Long work that moves tiles or lets events run meanwhile.
 enum class Work {
   Search,    // Solve it or Solve optimally: the search and the playing of its solution
@@ -68,6 +94,8 @@ class PlayEvents : public QObject {
   void PlayModeChosen() { Q_EMIT playModeChosen(); }
   void Message(const std::string& text) { Q_EMIT messageShown(QString::fromStdString(text)); }
   void Closed() { Q_EMIT windowClosing(); }
+  void SearchReported(const TSearch& search) { Q_EMIT searchReported(&search); }
+  void SolveItEnded(const SolveRun& run) { Q_EMIT solveItEnded(run); }
 
  Q_SIGNALS:
   // A tile slid from fromcell into tocell; the board's cells, blankpos and movecount show it.
@@ -82,6 +110,11 @@ class PlayEvents : public QObject {
   void messageShown(const QString& text);
   // The window is closing: work under way is to stop, nothing more is to be shown.
   void windowClosing();
+  // Solve it's search made a progress report (every 1024 expansions, and at its goal); the
+  // search is valid only during the call.
+  void searchReported(const tilora::TSearch* search);
+  // Solve it ended (not for a parity refusal, which searches nothing).
+  void solveItEnded(const tilora::ui::SolveRun& run);
 
  private:
   static unsigned Bit(Work w) { return 1u << static_cast<unsigned>(w); }

@@ -39,6 +39,7 @@ inline constexpr PlayTabPlace kPlayTabPlaces[] = {
     {"SolveOptimalBtn", QRect(640, 62, 137, 25), Follows::Right},
     {"DatabaseBar", QRect(640, 94, 137, 16), Follows::Right},      // while a database is built
     {"StrongTablesBtn", QRect(640, 212, 170, 25), Follows::Right},  // builds the strong database
+    {"ChartBtn", QRect(640, 244, 137, 25), Follows::Right},        // opens the live chart's window
     // Under the move counter, and under the memo.
     {"TimeLbl", QRect(262, 540, 72, 16), Follows::Stays},
     {"RecordLbl", QRect(336, 542, 441, 16), Follows::Down},

@@ -34,6 +34,8 @@ class PlayWindow : public BoardHost {
   virtual int ChosenPlayMode() const = 0;
   // The number of random moves a scramble makes.
   virtual int ScrambleMoves() const = 0;
+  // The weight box's text, as Solve it reads it.
+  virtual QString TypedWeight() const { return QStringLiteral("5"); }
 
   // --- handlers
   // Runs a handler; an error that escapes it is shown as a message and the program carries on.

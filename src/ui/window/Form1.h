@@ -164,6 +164,7 @@ class TForm1 : public QWidget, public tilora::ui::PlayWindow, public tilora::ui:
   const tilora::TBoardRecs& StartCells() const override { return startcells; }
   int ChosenPlayMode() const override { return PlayModeGrp->ItemIndex(); }
   int ScrambleMoves() const override { return UpDown1->value(); }
+  QString TypedWeight() const override { return WeightEdt->text(); }
   // A solve holds the window from step 5 of Solve it to its restore, Solve optimally likewise:
   // the busy cursor, Cancel shown, SolvedPanel hidden, BtnGroup and SolveBtn disabled.
   bool BeginBusy(tilora::ui::Work work, std::function<void()> cancel) override;
@@ -207,6 +208,9 @@ class TForm1 : public QWidget, public tilora::ui::PlayWindow, public tilora::ui:
     ~MessageGate() override;
     void ShowMessage(const std::string& text) override;
     bool AskText(const std::string& prompt, std::string& text) override;
+    bool AskSaveFile(const std::string& title, const std::string& filter, std::string& path) override {
+      return !form_.Closing() && inner_->AskSaveFile(title, filter, path);
+    }
     void ProcessMessages() override { inner_->ProcessMessages(); }
     double Now() override { return inner_->Now(); }
     std::int64_t Millis() override { return inner_->Millis(); }

@@ -2,6 +2,7 @@
 // The play commands: Scramble, Reset, Back to starting position, Solve it, Cancel, Replay,
 // and SaveStart, which keeps the starting position they return to.
 #include <QApplication>
+#include <chrono>
 
 #include "solver/Search.h"
 #include "solver/SolveCase.h"
@@ -106,16 +107,44 @@ void TForm1::SolveBtnClick() {
   BeginBusy(tilora::ui::Work::Search, [this] {
     if (board) board->stopplaying = true;
   });
+  // What the laboratory's run log keeps of the solve.
+  tilora::ui::SolveRun run;
+  run.start = board->cells;
+  run.ncols = board->ncols;
+  run.nrows = board->nrows;
+  run.targettype = board->targettype;
+  run.weight = board->weight;
+  run.uselinear = board->uselinear;
+  run.uselastmoves = board->uselastmoves;
+  run.usecorner = board->usecorner;
+  const auto t0 = std::chrono::steady_clock::now();
+  const auto ended = [&](tilora::ui::SolveEnd end) {
+    run.end = end;
+    run.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+  };
   try {
-    if (!tilora::RefuseSolved(*board)) {
+    if (tilora::RefuseSolved(*board)) {
+      ended(tilora::ui::SolveEnd::AlreadySolved);
+    } else {
       SaveStart();
-      tilora::SolveToGoal(*board);
+      const bool found = tilora::SolveToGoal(*board);
+      ended(found            ? tilora::ui::SolveEnd::Solved
+            : board->Tag != 0 ? tilora::ui::SolveEnd::Cancelled
+            : board->maxexpansions > 0 && board->stats.loops >= board->maxexpansions
+                ? tilora::ui::SolveEnd::NodeBudget
+                : tilora::ui::SolveEnd::Exhausted);
     }
+  } catch (const tilora::EOutOfMemory&) {
+    SolveRestore();
+    ended(tilora::ui::SolveEnd::MemoryBudget);
+    if (board && !closing_) events.SolveItEnded(run);
+    throw;
   } catch (...) {
     SolveRestore();
     throw;
   }
   SolveRestore();
+  if (!closing_) events.SolveItEnded(run);
 }
 
 // Runs however the solve ended; nothing here may throw while an error is on its way out.

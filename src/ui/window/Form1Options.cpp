@@ -2,6 +2,7 @@
 // The window's creation and the four option controls: board size, goal pattern, play mode and
 // the extra heuristics. The controls show the options; the board holds the copy that counts.
 #include "solver/SolveCase.h"
+#include "solver/Search.h"
 #include "ui/window/Form1.h"
 
 void TForm1::FormCreate() {
@@ -35,7 +36,13 @@ void TForm1::MakeBoard(int cols, int rows) {
   board->host = this;
   SolvedPanel->hide();
   board->OnMove = [this](tilora::SliderCore&) { Guard([this] { ShowMoveCount(); }); };
-  board->OnStats = [this](tilora::SliderCore&) { Guard([this] { ShowStats(); }); };
+  board->OnStats = [this](tilora::SliderCore&) {
+    Guard([this] {
+      ShowStats();
+      // The laboratory's live chart follows the search through its reports.
+      if (const tilora::TSearch* search = tilora::TSearch::Running()) events.SearchReported(*search);
+    });
+  };
   TargetRgrpClick();
   PlayModeGrpClick();
   HeuristicsBoxClick();
