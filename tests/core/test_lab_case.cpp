@@ -158,6 +158,7 @@ TEST(LabCaseRun, TheBlockIsTheWindowsWhenAskedFor) {
 
 TEST(LabCaseRun, RefusesCasesThatAreNoBoards) {
   RecordingPlatform platform;
+  EXPECT_THROW(RunCase(Case(11, 2, std::vector<int>(22, 0), 5)), std::invalid_argument);  // no board's size
   EXPECT_THROW(RunCase(Case(7, 5, std::vector<int>(35, 0), 5)), std::invalid_argument);
   EXPECT_THROW(RunCase(Case(3, 3, {1, 1, 3, 4, 5, 6, 7, 8, 0}, 5)), std::invalid_argument);
   EXPECT_THROW(RunCase(Case(3, 3, {1, 2, 3}, 5)), std::invalid_argument);
