@@ -67,7 +67,8 @@ bench: build
 bench-optimal: build
 	./$(BUILD)/bench/tilora-bench-optimal --databases --strong
 
-# A long search in the real window (offscreen) beside tilora-solve: speed ratio and input delay;
+# A long search in the real window (offscreen) beside tilora-solve: speed ratio and input delay,
+# and the input delay during a sweep from the Lab tab;
 # then the moves to go of 4X4 boards scrambled by 100 moves: time to the count and input delay.
 bench-window: build
 	QT_QPA_PLATFORM=offscreen ./$(BUILD)/bench/window/tilora-bench-window --rounds 2

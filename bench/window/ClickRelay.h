@@ -43,7 +43,10 @@ class ClickRelay : public QObject {
  public:
   explicit ClickRelay(QPushButton* target) : target_(target) {
     QObject::connect(target_, &QPushButton::clicked, this, [this] {
-      if (pending_ != Clock::time_point{}) delays.push_back(Ms(Clock::now() - pending_));
+      if (pending_ != Clock::time_point{}) {
+        delays.push_back(Ms(Clock::now() - pending_));
+        posted.push_back(pending_);
+      }
       pending_ = {};
     });
   }
@@ -60,6 +63,7 @@ class ClickRelay : public QObject {
     return true;
   }
   std::vector<double> delays;
+  std::vector<Clock::time_point> posted;  // when each click of `delays` was posted
 
  private:
   QPushButton* target_;

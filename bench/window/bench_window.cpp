@@ -13,12 +13,24 @@
 // (c) The live chart: the window's Solve it is charted (the Lab tab's chart follows it, as it
 //     always does); the same search with the chart following nothing gives the chart's cost.
 //
+// (d) A sweep: the Lab tab's Sweep section in front, its fields filled in (the case's board, a
+//     list of weights, all eight heuristic sets, a node budget) and Run sweep clicked; the runs
+//     go on the sweep's workers, one per core, while the window's thread polls them. Clicks are
+//     posted as in (b), and a timer on the window's thread is due every 10 ms; the delay of
+//     both, from posting (or from the timer's due time) to the end of the handler, is reported
+//     as p50, p99 and max, up to the end of the sweep (its rows going into the run log); the
+//     largest delay of those that met the end is given apart.
+//
 // The default case is Korf's instance 1 on 4X4 Standard at weight 20, heuristics off (about 1.5
 // million expansions). Exit code 1 when the window's figures differ from tilora-solve's. The
 // window counts its moves to go meanwhile, as it always does; the 4X4 database it uses is got
 // ready first, so no build of it falls inside a measurement.
 #include <QApplication>
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QProgressBar>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QWidget>
@@ -37,6 +49,8 @@
 #include "board/LayoutText.h"
 #include "board/SliderCore.h"
 #include "ClickRelay.h"
+#include "lab/RunRecord.h"
+#include "lab/Sweep.h"
 #include "optimal/Optimal.h"
 #include "platform/Platform.h"
 #include "solver/Search.h"
@@ -45,6 +59,8 @@
 #include "ui/features/Comforts.h"
 #include "ui/lab/ChartWindow.h"
 #include "ui/lab/Charts.h"
+#include "ui/lab/LabTab.h"
+#include "ui/lab/SweepPanel.h"
 #include "ui/window/Form1.h"
 
 #ifndef TILORA_SOLVE_PATH
@@ -64,14 +80,19 @@ struct Options {
   int weight = 20;
   int rounds = 2;
   int mingap = 3, maxgap = 17;  // ms between two posted clicks
+  std::string sweepweights = "1,2,3,5,10,20,50,100";  // by all eight heuristic sets
+  int sweepnodes = 1000000;                          // each sweep run's node budget
   std::string solve = TILORA_SOLVE_PATH;
 };
 
 void Usage() {
   std::fprintf(stderr,
                "usage: tilora-bench-window [--layout TEXT] [--weight N] [--rounds N] [--gap MIN MAX] [--solve PATH]\n"
+               "                           [--sweep-weights LIST] [--sweep-nodes N]\n"
                "  runs a 4X4 Standard case with heuristics off in tilora-solve, in the core search and in\n"
-               "  the window (offscreen), and clicks a control from another thread while the window searches\n");
+               "  the window (offscreen), and clicks a control from another thread while the window searches;\n"
+               "  then sweeps the case from the Lab tab (the weights by all eight heuristic sets, each run\n"
+               "  within the node budget) and clicks the control meanwhile\n");
 }
 
 bool ParseOptions(int argc, char** argv, Options& o) {
@@ -87,6 +108,8 @@ bool ParseOptions(int argc, char** argv, Options& o) {
     else if (a == "--rounds") { if (!next(o.rounds) || o.rounds < 1) return false; }
     else if (a == "--gap") { if (!next(o.mingap) || !next(o.maxgap) || o.mingap < 1 || o.maxgap < o.mingap) return false; }
     else if (a == "--solve" && i + 1 < argc) o.solve = argv[++i];
+    else if (a == "--sweep-weights" && i + 1 < argc) o.sweepweights = argv[++i];
+    else if (a == "--sweep-nodes") { if (!next(o.sweepnodes) || o.sweepnodes < 1) return false; }
     else if (a == "-platform" && i + 1 < argc) ++i;  // Qt's own option
     else return false;
   }
@@ -319,6 +342,140 @@ WindowRun RunWindow(const Options& o, TForm1& form, BenchPlatform& platform, con
   return r;
 }
 
+struct SweepRun {
+  std::vector<double> delays;    // the clicks'
+  std::vector<double> lateness;  // the timer's, past its due time
+  double endclick = 0, endtick = 0;
+  double endms = 0;  // from the poll that found the last run done to the rows in the run log  // the largest delays of those posted or due from the end on
+  int posts = 0;
+  int missed = 0;
+  double seconds = 0;  // from Run sweep to the rows in the run log
+  std::size_t runs = 0, planned = 0;
+  int workers = 0;
+  int budgeted = 0;        // runs ended by the node budget
+  double runseconds = 0;   // the runs' own times, summed
+  double longest = 0;      // the longest run's time
+  bool whole = false;      // every run made and none cancelled
+};
+
+// The sweep from the Lab tab's controls on the case's board, with clicks posted meanwhile and a
+// timer due every 10 ms on the window's thread.
+SweepRun RunSweep(const Options& o, TForm1& form, const tilora::TBoardRecs& layout) {
+  SweepRun r;
+  form.startcells = layout;
+  form.StartOverBtnClick();
+  tilora::ui::LabTab& lab = *form.comforts->lab;
+  tilora::ui::SweepPanel& panel = *lab.sweep;
+  const int page = form.fstoptim->currentIndex();
+  form.fstoptim->setCurrentIndex(2);
+  lab.sections->setCurrentWidget(panel.panel);
+  panel.weights->setText(QString::fromStdString(o.sweepweights));
+  for (QCheckBox* box : panel.sets) box->setChecked(true);
+  panel.nodes->setText(QString::number(o.sweepnodes));
+  QCoreApplication::processEvents();
+  ClickRelay relay(form.ClearStatsBtn);
+
+  std::atomic<bool> sweeping{false};
+  std::atomic<bool> done{false};
+  bool listening = false;  // the timer's delays are taken
+  Clock::time_point t0{}, t1{};
+  // The end: the poll that finds every run made, then hands the rows to the run log.
+  Clock::time_point tend = Clock::time_point::max();
+  std::vector<tilora::lab::RunRecord> rows;
+  const QMetaObject::Connection last = QObject::connect(panel.progress, &QProgressBar::valueChanged, &form, [&](int v) {
+    if (sweeping && v == panel.progress->maximum() && tend == Clock::time_point::max()) tend = Clock::now();
+  });
+  // The clicks stop; those posted and the timer's next firing are still taken, in the loop.
+  const QMetaObject::Connection ended = QObject::connect(
+      &panel, &tilora::ui::SweepPanel::finished, &form, [&](const std::vector<tilora::lab::RunRecord>& got) {
+        t1 = Clock::now();
+        if (tend == Clock::time_point::max()) tend = t1;
+        sweeping = false;
+        rows = got;
+        QTimer::singleShot(o.maxgap + 10, &form, [&] {
+          listening = false;
+          QCoreApplication::exit(0);
+        });
+      });
+
+  // Due every 10 ms from its last firing; each firing's delay past its due time is taken.
+  constexpr int kTickMs = 10;
+  QTimer tick;
+  tick.setTimerType(Qt::PreciseTimer);
+  tick.setSingleShot(true);
+  Clock::time_point due{};
+  QObject::connect(&tick, &QTimer::timeout, &form, [&] {
+    if (!listening) return;
+    r.lateness.push_back(std::max(0.0, Ms(Clock::now() - due)));
+    if (due >= tend || Clock::now() > tend) r.endtick = std::max(r.endtick, r.lateness.back());
+    due = Clock::now() + std::chrono::milliseconds(kTickMs);
+    tick.start(kTickMs);
+  });
+
+  std::atomic<int> posts{0};
+  std::thread feeder([&] {
+    std::mt19937 rng(54321u);
+    std::uniform_int_distribution<int> gap(o.mingap * 1000, o.maxgap * 1000);
+    while (!done && !sweeping) std::this_thread::sleep_for(std::chrono::microseconds(200));
+    while (sweeping) {
+      std::this_thread::sleep_for(std::chrono::microseconds(gap(rng)));
+      if (!sweeping) break;
+      QCoreApplication::postEvent(&relay, new PostedClick(Clock::now()));
+      ++posts;
+    }
+  });
+
+  // Run sweep, clicked from inside the event loop; the sweep's poll ends the loop.
+  QTimer::singleShot(0, &form, [&] {
+    t0 = Clock::now();
+    sweeping = true;
+    listening = true;
+    due = Clock::now() + std::chrono::milliseconds(kTickMs);
+    tick.start(kTickMs);
+    panel.runbutton->click();
+    if (!panel.Running()) {
+      t1 = Clock::now();
+      sweeping = false;
+      listening = false;
+      QCoreApplication::exit(0);
+    }
+  });
+  QApplication::exec();
+  sweeping = false;
+  done = true;
+  feeder.join();
+  tick.stop();
+  QCoreApplication::processEvents();  // clicks posted at the very end
+  QObject::disconnect(ended);
+  QObject::disconnect(last);
+
+  r.seconds = std::chrono::duration<double>(t1 - t0).count();
+  r.endms = tend <= t1 ? Ms(t1 - tend) : 0;
+  r.delays = relay.delays;
+  for (std::size_t i = 0; i < relay.delays.size(); ++i)
+    if (relay.posted[i] >= tend || relay.posted[i] + std::chrono::duration_cast<Clock::duration>(
+                                                          std::chrono::duration<double, std::milli>(relay.delays[i])) > tend)
+      r.endclick = std::max(r.endclick, relay.delays[i]);
+  r.posts = posts;
+  r.missed = posts - static_cast<int>(relay.delays.size());
+  std::string error;
+  const tilora::lab::SweepPlan plan = panel.Plan(error);
+  r.planned = plan.Runs();
+  r.workers = tilora::lab::SweepWorkers(panel.Options(), r.planned);
+  r.runs = rows.size();
+  bool cancelled = false;
+  for (const tilora::lab::RunRecord& x : rows) {
+    r.runseconds += x.seconds;
+    r.longest = std::max(r.longest, x.seconds);
+    if (x.outcome == tilora::lab::Outcome::kNodeBudget) ++r.budgeted;
+    if (x.outcome == tilora::lab::Outcome::kCancelled) cancelled = true;
+  }
+  r.whole = error.empty() && r.runs == r.planned && !cancelled;
+  form.fstoptim->setCurrentIndex(page);
+  QCoreApplication::processEvents();
+  return r;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -353,8 +510,8 @@ int main(int argc, char** argv) {
     std::printf("case: 4X4 Standard, weight %d, heuristics none, %s; %d round(s)\n", o.weight, o.layout.c_str(),
                 o.rounds);
     std::vector<double> ratiocore, ratiocli, chartratio, shownratio;
-    std::vector<double> delays, gaps;
-    int posts = 0, missed = 0;
+    std::vector<double> delays, gaps, sweepdelays, sweeplateness;
+    int posts = 0, missed = 0, sweepposts = 0, sweepmissed = 0;
     for (int round = 1; round <= o.rounds; ++round) {
       const Figures c = RunCli(o);
       PumpGaps hgaps;
@@ -369,6 +526,7 @@ int main(int argc, char** argv) {
       form.comforts->lab->chartwindow->Open();
       const WindowRun v = RunWindow(o, form, platform, layout, false);
       form.comforts->lab->chartwindow->window->hide();
+      const SweepRun sw = RunSweep(o, form, layout);
       const double vrate = static_cast<double>(v.figures.loops) / v.figures.seconds;
       const double urate = static_cast<double>(u.figures.loops) / u.figures.seconds;
       const double rate = static_cast<double>(w.figures.loops) / w.figures.seconds;
@@ -402,6 +560,19 @@ int main(int argc, char** argv) {
                   LongGaps(hgaps, 20).c_str());
       std::printf("  clicks posted %d, delay p50 %.2f ms, p99 %.2f ms, max %.2f ms\n", k.posts, Quantile(k.delays, 0.5),
                   Quantile(k.delays, 0.99), Quantile(k.delays, 1.0));
+      std::printf("  sweep %zu of %zu runs (%d by the node budget of %d) on %d workers in %.3f s; the runs' times sum "
+                  "%.3f s, the longest %.3f s\n",
+                  sw.runs, sw.planned, sw.budgeted, o.sweepnodes, sw.workers, sw.seconds, sw.runseconds, sw.longest);
+      std::printf("  sweep: clicks posted %d, delay p50 %.2f ms, p99 %.2f ms, max %.2f ms; timer firings %zu, delay "
+                  "p50 %.2f ms, p99 %.2f ms, max %.2f ms; at the end (%.0f ms from the last run's end to the rows in "
+                  "the log) the largest delay %.2f ms of a click, %.2f ms of the timer\n",
+                  sw.posts, Quantile(sw.delays, 0.5), Quantile(sw.delays, 0.99), Quantile(sw.delays, 1.0),
+                  sw.lateness.size(), Quantile(sw.lateness, 0.5), Quantile(sw.lateness, 0.99),
+                  Quantile(sw.lateness, 1.0), sw.endms, sw.endclick, sw.endtick);
+      if (!sw.whole) {
+        std::printf("  SWEEP NOT WHOLE: %zu of %zu runs\n", sw.runs, sw.planned);
+        rc = 1;
+      }
       std::fflush(stdout);
       for (const Figures* f : {&c, &h, &k.figures}) {
         if (f->solved && f->loops == w.figures.loops && f->maxchecked == w.figures.maxchecked && w.figures.solved)
@@ -418,6 +589,10 @@ int main(int argc, char** argv) {
       gaps.insert(gaps.end(), k.pumpgaps.gaps.begin(), k.pumpgaps.gaps.end());
       posts += k.posts;
       missed += k.missed;
+      sweepdelays.insert(sweepdelays.end(), sw.delays.begin(), sw.delays.end());
+      sweeplateness.insert(sweeplateness.end(), sw.lateness.begin(), sw.lateness.end());
+      sweepposts += sw.posts;
+      sweepmissed += sw.missed;
     }
     std::printf("summary: window speed ratio (median of rounds) %.3f to core, %.3f to tilora-solve (target 0.9 to tilora-solve)\n",
                 Quantile(ratiocore, 0.5), Quantile(ratiocli, 0.5));
@@ -429,7 +604,14 @@ int main(int argc, char** argv) {
     if (missed) std::printf(", %d not handled", missed);
     std::printf("\nsummary: pump gap during searches p50 %.2f ms, p99 %.2f ms, max %.2f ms\n", Quantile(gaps, 0.5),
                 Quantile(gaps, 0.99), Quantile(gaps, 1.0));
-    if (missed) rc = 1;
+    std::printf("summary: %d clicks during sweeps, delay p50 %.2f ms, p99 %.2f ms, max %.2f ms; %zu timer firings, "
+                "delay p50 %.2f ms, p99 %.2f ms, max %.2f ms (target p99 20 ms)",
+                sweepposts, Quantile(sweepdelays, 0.5), Quantile(sweepdelays, 0.99), Quantile(sweepdelays, 1.0),
+                sweeplateness.size(), Quantile(sweeplateness, 0.5), Quantile(sweeplateness, 0.99),
+                Quantile(sweeplateness, 1.0));
+    if (sweepmissed) std::printf(", %d clicks not handled", sweepmissed);
+    std::printf("\n");
+    if (missed || sweepmissed) rc = 1;
     Form1 = nullptr;
   }
   tilora::SetPlatform(nullptr);
