@@ -14,11 +14,13 @@
 #include <map>
 
 #include "board/Rules.h"
+#include "optimal/LargeBoards.h"
 #include "test_form_kit.h"
 #include "ui/features/Comforts.h"
 
 using tilora::TBoardRecs;
 using tilora::ui::MoveOrigin;
+using tilora::ui::OptimalPlay;
 
 namespace {
 
@@ -64,6 +66,10 @@ class AnySizeTest : public QObject {
   FormKit kit;
 
   tilora::ui::Comforts& C() const { return *kit.form->comforts; }
+  std::string LastMemoLine() const {
+    const int n = kit.form->MemoLineCount();
+    return n > 0 ? kit.form->MemoLine(n - 1) : std::string();
+  }
 
   // "Custom size..." answered with that text.
   void AskFor(const std::string& text) {
@@ -217,17 +223,72 @@ class AnySizeTest : public QObject {
     QVERIFY(f->SolveBtn->isEnabled());
   }
 
-  // On a size the optimal solver does not cover, moves to go says it is unavailable and Hint
-  // gives one message and moves nothing.
+  // On a size the optimal solver does not cover, moves to go shows the Manhattan bound, Hint
+  // slides one tile from the weighted search and says it is not optimal, Solve optimally refuses
+  // with one message and leaves the board and its count as they were, and a board at its goal
+  // has 0 to go.
   void movesToGoBeyondTheOptimalSolver() {
-    kit.form->SelectBoardSize(7, 5);
+    TForm1* f = kit.form.get();
+    OptimalPlay& o = *C().optimal;
+    f->SelectBoardSize(7, 5);
+    QTRY_VERIFY(o.Answered());
+    QCOMPARE(o.movestogo->text(), QStringLiteral("Moves to go: 0"));
     kit.Scramble(20);
-    QTRY_VERIFY(C().optimal->Answered());
-    QCOMPARE(C().optimal->movestogo->text(), QStringLiteral("Moves to go: unavailable"));
-    const TBoardRecs before = kit.Board()->cells;
-    kit.Click(C().optimal->hintbutton);
+    QTRY_VERIFY(o.Answered());
+    TSliderBoard* b = kit.Board();
+    const auto bound = [b] {
+      return tilora::optimal::ManhattanBound(tilora::optimal::Problem{b->ncols, b->nrows, b->targettype, b->cells});
+    };
+    QVERIFY(bound() > 0);
+    QCOMPARE(o.movestogo->text(), QStringLiteral("Moves to go: at least %1").arg(bound()));
+
+    const TBoardRecs before = b->cells;
+    kit.Click(o.hintbutton);
+    QTRY_VERIFY(b->cells != before);
+    QTRY_VERIFY(!b->sliding);
+    int changed = 0;
+    for (std::size_t i = 0; i < before.size(); ++i) changed += b->cells[i] != before[i];
+    QCOMPARE(changed, 2);  // one tile and the blank
+    QCOMPARE(LastMemoLine(), std::string("Hint: not optimal; on large boards it comes from a search within a budget"));
+    QVERIFY(kit.platform->messages.empty());
+    QTRY_VERIFY(o.Answered());
+    QCOMPARE(o.movestogo->text(), QStringLiteral("Moves to go: at least %1").arg(bound()));
+
+    const TBoardRecs hinted = b->cells;
+    const int count = b->movecount;
+    const QString line = o.movestogo->text();
+    kit.Click(o.solvebutton);
     QTRY_COMPARE(kit.platform->messages.size(), std::size_t(1));
+    QCOMPARE(kit.platform->messages.back(), std::string(OptimalPlay::kBeyondRefusal));
+    QVERIFY(!o.Solving());
+    QCOMPARE(b->cells, hinted);
+    QCOMPARE(b->movecount, count);
+    QCOMPARE(o.movestogo->text(), line);
+    QVERIFY(f->SolveBtn->isEnabled());
+    QVERIFY(o.hintbutton->isEnabled());
+
+    // Two tiles exchanged: no solution, as on every size.
+    kit.Type(f->Memo1, 'c');
+    QTRY_VERIFY(o.Answered());
+    QCOMPARE(o.movestogo->text(), QStringLiteral("Moves to go: no solution"));
+  }
+
+  // A weighted search that finds no way within its budget: one note, no tile moved.
+  void hintBeyondTheOptimalSolverOutOfNodes() {
+    TForm1* f = kit.form.get();
+    OptimalPlay& o = *C().optimal;
+    o.tuning.weightednodes = 2;
+    f->SelectBoardSize(10, 10);
+    kit.Scramble(300);
+    QTRY_VERIFY(o.Answered());
+    const TBoardRecs before = kit.Board()->cells;
+    kit.Click(o.hintbutton);
+    const std::string note = "Hint: the search found no way to the goal within 2 nodes; no tile moved";
+    QTRY_COMPARE(LastMemoLine(), note);
+    QTRY_VERIFY(o.Current() == OptimalPlay::State::Idle);
     QCOMPARE(kit.Board()->cells, before);
+    QVERIFY(kit.platform->messages.empty());
+    QVERIFY(o.movestogo->text().startsWith(QStringLiteral("Moves to go: at least ")));
   }
 
   // Shuffle: a position of the goal's parity, the start of a new game, the same for the same

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <utility>
 
+#include "optimal/LargeBoards.h"
 #include "optimal/Puzzle.h"
 #include "platform/Platform.h"
 #include "solver/SolveCase.h"
@@ -144,6 +145,11 @@ bool OptimalPlay::SearchesLong() const {
   return b && optimal::ExactTakesLong(b->ncols, b->nrows);
 }
 
+bool OptimalPlay::BeyondTheOptimalSolver() const {
+  const TSliderBoard* b = window_.Board();
+  return b && !optimal::IsBoardSize(b->ncols, b->nrows);
+}
+
 std::uint64_t OptimalPlay::Budget(bool solving) const {
   // Exact answers take at most seconds on boards of up to 16 cells.
   const std::uint64_t budget = !SearchesLong() ? 0 : solving ? tuning.solvenodes : tuning.quicknodes;
@@ -245,14 +251,21 @@ bool OptimalPlay::AnswerAtOnce() {
     return true;
   }
   const bool parity = b->GetParity(b->cells) != b->targetparity;
-  if (!parity && b->cells != b->target) return false;
+  if (!parity && b->cells != b->target && !BeyondTheOptimalSolver()) return false;
   worker_->Stop();
   asked_.reset();
   counting_.Stop();
   HideBar();
   optimal::Solution s;
-  s.outcome = parity ? Outcome::kParity : Outcome::kAlreadySolved;
-  s.optimal = !parity;
+  if (parity || b->cells == b->target) {
+    s.outcome = parity ? Outcome::kParity : Outcome::kAlreadySolved;
+    s.optimal = !parity;
+  } else {
+    // No optimal search takes the board: the line shows the Manhattan bound, and a hint comes
+    // from the weighted search.
+    s.outcome = Outcome::kBudget;
+    s.lowerbound = optimal::ManhattanBound(optimal::Problem{b->ncols, b->nrows, b->targettype, b->cells});
+  }
   known_ = Known{b->cells, s, 0};
   ShowDistance();
   return true;
@@ -269,7 +282,8 @@ void OptimalPlay::Ask(OptimalRequest::Kind kind) {
   r.kind = kind;
   r.id = ++lastid_;
   r.problem = optimal::Problem{b->ncols, b->nrows, b->targettype, b->cells};
-  const std::uint64_t hintnodes = tuning.nodecap ? std::min(tuning.quicknodes, tuning.nodecap) : tuning.quicknodes;
+  const std::uint64_t quick = BeyondTheOptimalSolver() ? tuning.weightednodes : tuning.quicknodes;
+  const std::uint64_t hintnodes = tuning.nodecap ? std::min(quick, tuning.nodecap) : quick;
   r.maxnodes = kind == OptimalRequest::Kind::Hint ? hintnodes : Budget(state_ == State::Searching);
   r.maxmemory = tuning.databasememory;
   r.cachedir = tuning.cachedir;
@@ -291,7 +305,8 @@ void OptimalPlay::TakeAnswer(const OptimalAnswer& a) {
   counting_.Stop();
   HideBar();
   if (!a.error.empty()) {
-    ShowLine(QStringLiteral("Moves to go: unavailable"));
+    // A hint's search failing leaves the moves to go as they were counted.
+    if (asked.kind != OptimalRequest::Kind::Hint) ShowLine(QStringLiteral("Moves to go: unavailable"));
     const State was = state_;
     if (was == State::Searching) EndSolve();
     else state_ = State::Idle;
@@ -302,6 +317,9 @@ void OptimalPlay::TakeAnswer(const OptimalAnswer& a) {
     if (state_ != State::Hinting) return;
     state_ = State::Idle;
     if (a.hint.outcome == Outcome::kSolved && a.hint.cell >= 0) MoveForHint(a.hint.cell, a.hint.optimal);
+    else if (a.hint.outcome == Outcome::kBudget)
+      Note("Hint: the search found no way to the goal within " + optimal::GroupDigits(asked.maxnodes) +
+           " nodes; no tile moved");
     return;
   }
   known_ = Known{asked.cells, a.solution, asked.maxnodes};
@@ -411,6 +429,10 @@ void OptimalPlay::SolveOptimally() {
   TSliderBoard* b = window_.Board();
   if (!b || Solving() || busy_) return;
   if (tilora::RefuseOnParity(*b)) return;
+  if (BeyondTheOptimalSolver()) {
+    tilora::ShowMessage(kBeyondRefusal);
+    return;
+  }
   b->movecount = 0;
   b->replaystep = 0;
   if (!BeginSolve()) return;

@@ -11,7 +11,9 @@
 // answer can take hours (large boards: 5X5, 6X4, 5X4, 2X8... optimal::ExactTakesLong) the line shows a lower
 // bound, "at least N", when the quick search runs out of nodes; a hint then comes from a bounded
 // search that need not be optimal, and Solve optimally searches on within a larger node budget.
-// Boards of more than 25 cells have no optimal answers: the line says "unavailable".
+// Boards of more than 25 cells have no optimal answers: the line shows their Manhattan bound,
+// "at least N", a hint comes from the weighted search within a node budget (not optimal), and
+// Solve optimally refuses them with one message and changes nothing.
 //
 // Solve optimally holds the window as Solve it does, and Cancel stops it, while it searches and
 // while it plays; it plays the solution found as Solve it plays its own (so Replay replays it),
@@ -36,6 +38,7 @@
 #include <string>
 #include <vector>
 
+#include "optimal/LargeBoards.h"
 #include "optimal/Optimal.h"
 #include "ui/app/Timer.h"
 #include "ui/optimal/OptimalWorker.h"
@@ -66,6 +69,8 @@ class OptimalPlay : public QObject {
     // Solve optimally there.
     std::uint64_t quicknodes = optimal::kQuickNodes;
     std::uint64_t solvenodes = 300'000'000;
+    // Expansions of the weighted search for a hint on boards beyond the optimal solver.
+    std::uint64_t weightednodes = optimal::kWeightedHintNodes;
     // A node budget for every request, on every board; 0: none. A test that waits for each answer
     // sets one, so that no answer takes long (with small databases a hard 4X4 board can take
     // minutes).
@@ -105,6 +110,10 @@ class OptimalPlay : public QObject {
   void Compute();
   void HandOver();
   void Deliver();
+
+  // Solve optimally's one message on boards beyond the optimal solver.
+  static constexpr const char* kBeyondRefusal =
+      "Solve optimally takes boards of up to 25 cells; Solve it finds a solution for this one";
 
   QLabel* movestogo = nullptr;
   QPushButton* hintbutton = nullptr;
@@ -178,6 +187,7 @@ class OptimalPlay : public QObject {
   void SolveNote(const std::string& line);
   void Refresh();
   bool SearchesLong() const;
+  bool BeyondTheOptimalSolver() const;
 
   PlayWindow& window_;
   PlayerMoves& moves_;

@@ -10,6 +10,9 @@
 #include <exception>
 #include <new>
 
+#include "optimal/LargeBoards.h"
+#include "optimal/Puzzle.h"
+
 namespace tilora::ui {
 
 namespace {
@@ -103,7 +106,8 @@ OptimalAnswer OptimalWorker::Answer(const OptimalRequest& request) {
   o.note = callbacks_.note;
   try {
     const optimal::Problem& pr = request.problem;
-    if (request.kind == OptimalRequest::Kind::Hint) a.hint = optimal::GetHint(pr, o);
+    if (request.kind == OptimalRequest::Kind::Hint)
+      a.hint = optimal::IsBoardSize(pr.ncols, pr.nrows) ? optimal::GetHint(pr, o) : optimal::WeightedHint(pr, o);
     else if (request.kind == OptimalRequest::Kind::Build) {
       o.strong = true;
       a.report = optimal::PrepareDatabase(pr.ncols, pr.nrows, pr.targettype, o);

@@ -24,7 +24,8 @@ namespace tilora::ui {
 struct OptimalRequest {
   enum class Kind {
     Solve,  // an optimal solution: its length is the moves to go, its first move a hint
-    Hint,   // a hint from a bounded search that need not be optimal (5X5)
+    Hint,   // a hint from a bounded search that need not be optimal (5X5; the weighted search
+            // on boards of more than 25 cells)
     Build,  // the board's strong database, loaded or built (the problem's cells play no part)
   };
   Kind kind = Kind::Solve;
