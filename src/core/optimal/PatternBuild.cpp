@@ -24,7 +24,8 @@ constexpr std::uint64_t kChunk = 1u << 14;
 // A state's 2 bits: not reached yet, expanded, or reached in the layer being expanded or in the
 // next one; the last two labels take turns, layer by layer, so no pass ever relabels a state
 // that another thread may be reaching at the same time.
-constexpr unsigned kClosed = 1, kEven = 2, kOdd = 3;
+[[maybe_unused]] constexpr unsigned kClosed = 1;  // reached by flipping bits, never compared
+constexpr unsigned kEven = 2, kOdd = 3;
 
 // Word holds the 2-bit states of one placement, one slot per free cell in cell order: slot s is
 // the region of free cells whose lowest cell is the s-th free cell.
