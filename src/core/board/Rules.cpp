@@ -112,6 +112,16 @@ TBoardRecs GoalCells(const TBoardRecs& goal) {
   return goalcell;
 }
 
+bool IsPermutation(const TBoardRecs& c, int n) {
+  if (n < 0 || static_cast<int>(c.size()) != n) return false;
+  std::vector<bool> seen(static_cast<std::size_t>(n), false);
+  for (const std::uint8_t v : c) {
+    if (v >= n || seen[v]) return false;
+    seen[v] = true;
+  }
+  return true;
+}
+
 int Parity(const TBoardRecs& c, int ncols) {
   int sum = 0;
   const int n = static_cast<int>(c.size());

@@ -86,6 +86,8 @@ TBoardRecs GoalCells(const TBoardRecs& goal);
 // 0 or 1: the number of tile pairs out of order, plus on boards of even width the blank's row
 // counted from 1, taken mod 2. Configurations of equal parity reach each other by moves.
 int Parity(const TBoardRecs& cells, int ncols);
+// Whether c holds each of 0 to n-1 once: a configuration of a board of n cells.
+bool IsPermutation(const TBoardRecs& c, int n);
 
 // --- moves
 

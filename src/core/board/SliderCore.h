@@ -20,6 +20,7 @@ struct TmoveObj;
 class SliderCore;
 class TSearch;
 struct TSearchResult;
+struct TSearchCase;
 
 // Figures of the last search.
 struct TStatsrec {
@@ -134,6 +135,9 @@ class SliderCore {
   // configuration that is not a permutation of the board's tiles. drive, when set, is handed the
   // search before it runs (to step it, say); what it leaves of the search then runs to its end.
   TSearchResult Search(const TBoardRecs& goal, const TSearchProgress& progress = {}, const TSearchDriver& drive = {});
+  // The case Search makes of the board toward goal: its cells, weight, switches, budgets, pump
+  // interval, Tag as the cancel flag and the stop time of its figures.
+  TSearchCase SearchCase(const TBoardRecs& goal) const;
   // Search, reporting through OnStats; when it finds a solution and OnStats is set, plays it
   // (PlaySolution) and raises OnStats once more. True when a solution was found.
   bool Solve(const TBoardRecs& goal);

@@ -107,14 +107,7 @@ LabCase SweepPlan::CaseAt(std::size_t i) const {
 std::string CheckPlan(const SweepPlan& plan) {
   if (!SearchCovers(plan.ncols, plan.nrows)) return "the weighted search does not take a board of this size";
   if (plan.targettype < 0 || plan.targettype > 2) return "the goal is none of the goal patterns";
-  const std::size_t n = static_cast<std::size_t>(plan.ncols * plan.nrows);
-  std::vector<bool> seen(n, false);
-  bool permutation = plan.layout.size() == n;
-  for (const std::uint8_t t : plan.layout) {
-    permutation = permutation && t < n && !seen[t];
-    if (t < n) seen[t] = true;
-  }
-  if (!permutation) return "the layout is not one of the board's configurations";
+  if (!IsPermutation(plan.layout, plan.ncols * plan.nrows)) return "the layout is not one of the board's configurations";
   if (plan.weights.empty()) return "no weights";
   if (plan.sets.empty()) return "no heuristic sets";
   for (std::size_t i = 0; i < plan.weights.size(); ++i)

@@ -37,16 +37,6 @@ std::string Thousandths(std::int64_t numerator, std::int64_t denominator) {
   return std::to_string(t / 1000) + "." + (frac < 100 ? "0" : "") + (frac < 10 ? "0" : "") + std::to_string(frac);
 }
 
-bool IsPermutation(const TBoardRecs& c, int n) {
-  if (static_cast<int>(c.size()) != n) return false;
-  std::vector<bool> seen(static_cast<std::size_t>(n), false);
-  for (const std::uint8_t v : c) {
-    if (v >= n || seen[v]) return false;
-    seen[v] = true;
-  }
-  return true;
-}
-
 }  // namespace
 
 std::optional<double> HistoryRow::Efficiency() const {

@@ -18,16 +18,6 @@ constexpr const char* kKeys[] = {"size",    "goal",     "tab",  "start", "positi
                                  "began",   "distance", "undo", "redo",  "letters",  "times"};
 constexpr std::size_t kKeyCount = std::size(kKeys);
 
-bool IsPermutation(const TBoardRecs& c, int n) {
-  if (static_cast<int>(c.size()) != n) return false;
-  std::vector<bool> seen(static_cast<std::size_t>(n), false);
-  for (const std::uint8_t v : c) {
-    if (v >= n || seen[v]) return false;
-    seen[v] = true;
-  }
-  return true;
-}
-
 int BlankOf(const TBoardRecs& c) {
   for (std::size_t i = 0; i < c.size(); ++i)
     if (c[i] == 0) return static_cast<int>(i);

@@ -77,7 +77,7 @@ TSearchResult RunSearch(const TSearchCase& c, TSearch::Progress progress) {
   return TSearch::Make(c, std::move(progress))->Run();
 }
 
-TSearchResult SliderCore::Search(const TBoardRecs& goal, const TSearchProgress& progress, const TSearchDriver& drive) {
+TSearchCase SliderCore::SearchCase(const TBoardRecs& goal) const {
   TSearchCase c;
   c.ncols = ncols;
   c.nrows = nrows;
@@ -92,6 +92,11 @@ TSearchResult SliderCore::Search(const TBoardRecs& goal, const TSearchProgress& 
   c.pumpinterval = pumpinterval;
   c.cancel = &Tag;
   c.stoptime = stats.stoptime;
+  return c;
+}
+
+TSearchResult SliderCore::Search(const TBoardRecs& goal, const TSearchProgress& progress, const TSearchDriver& drive) {
+  const TSearchCase c = SearchCase(goal);
   if (blankpos >= cells.size() || cells[blankpos] != 0) throw std::invalid_argument("the blank is not where the board says");
   struct Idle {
     bool& searching;

@@ -149,22 +149,10 @@ bool StepPanel::StartOver() {
   std::uint8_t blank = 0;
   TBoardRecs goal;
   core->MakeTarget(blank, goal);
-  // The case Solve it's search is made of (SliderCore::Search).
-  TSearchCase c;
-  c.ncols = core->ncols;
-  c.nrows = core->nrows;
-  c.cells = core->cells;
-  c.target = goal;
-  c.weight = core->weight;
-  c.uselinear = core->uselinear;
-  c.uselastmoves = core->uselastmoves;
-  c.usecorner = core->usecorner;
-  c.memorylimit = core->memorylimit;
-  c.maxexpansions = core->maxexpansions;
-  c.pumpinterval = core->pumpinterval;
+  // The case Solve it's search is made of, stopped by the panel's own flag.
+  TSearchCase c = core->SearchCase(goal);
   cancel_ = 0;
   c.cancel = &cancel_;
-  c.stoptime = core->stats.stoptime;
   case_ = c;
   core_ = std::move(core);
   core_->target = goal;
