@@ -51,6 +51,34 @@ Figures RunSet(const std::vector<KorfInstance>& set, const Options& o) {
   return f;
 }
 
+// Solves every instance of the set `rounds` times over, one search a thread on `threads` threads
+// at once, each taking the next instance; the wall time per pass over the set. Instances in
+// parallel have no split to wait for, so this is the most every core can give one set's searches
+// against the memory they all read.
+Figures RunSetSideBySide(const std::vector<KorfInstance>& set, const Options& o, int threads, int rounds) {
+  std::atomic<std::size_t> next{0};
+  std::atomic<unsigned long long> nodes{0};
+  std::atomic<int> wrong{0};
+  const std::size_t total = set.size() * static_cast<std::size_t>(rounds);
+  const auto t0 = std::chrono::steady_clock::now();
+  std::vector<std::thread> pool;
+  for (int t = 0; t < threads; ++t)
+    pool.emplace_back([&] {
+      for (std::size_t i; (i = next.fetch_add(1)) < total;) {
+        const KorfInstance& k = set[i % set.size()];
+        const Solution s = SolveOptimal(Problem{4, 4, 0, TBoardRecs(k.cells.begin(), k.cells.end())}, o);
+        nodes += s.nodes;
+        wrong += s.outcome != Outcome::kSolved || static_cast<int>(s.path.size()) != k.optimal;
+      }
+    });
+  for (std::thread& t : pool) t.join();
+  Figures f;
+  f.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count() / rounds;
+  f.nodes = nodes / static_cast<unsigned long long>(rounds);
+  f.wrong = wrong;
+  return f;
+}
+
 double Median(std::vector<double> v) {
   std::sort(v.begin(), v.end());
   return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
@@ -62,11 +90,12 @@ struct Timed {
   int wrong = 0;
 };
 
-Timed Repeat(const std::vector<KorfInstance>& set, const Options& o, int repeat) {
+// `sidebyside` threads: RunSetSideBySide's passes, three a run.
+Timed Repeat(const std::vector<KorfInstance>& set, const Options& o, int repeat, int sidebyside = 0) {
   std::vector<double> times;
   Timed t;
   for (int r = 0; r < repeat; ++r) {
-    const Figures f = RunSet(set, o);
+    const Figures f = sidebyside > 0 ? RunSetSideBySide(set, o, sidebyside, 3) : RunSet(set, o);
     times.push_back(f.seconds);
     if (r == 0) t.nodes = f.nodes;
     t.wrong += f.wrong;
@@ -136,6 +165,8 @@ bool RunStrongAndThreads(const StrongRunSettings& s) {
     Line("Korf's 100, 8-7, every core:", 100, t = Repeat(all, With(s.cache, "8-7", 0), s.repeat));
     ok = ok && !t.wrong;
     Line("Korf's 100, 6-6-3, every core:", 100, t = Repeat(all, With(s.cache, "6-6-3", 0), s.repeat));
+    ok = ok && !t.wrong;
+    Line("Korf's 100, 8-7, one instance a core:", 100, t = Repeat(all, With(s.cache, "8-7", 1), s.repeat, cores));
     ok = ok && !t.wrong;
     for (const char* part : {"6-6-3", "8-7"}) {
       const Timed one = Repeat(k82, With(s.cache, part, 1), s.repeat), every = Repeat(k82, With(s.cache, part, 0), s.repeat);
