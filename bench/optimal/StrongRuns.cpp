@@ -5,10 +5,12 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <cstdint>
 #include <cstdio>
 #include <mutex>
 #include <random>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "KorfSet.h"
@@ -194,6 +196,12 @@ bool RunStrongAndThreads(const StrongRunSettings& s) {
     });
     Options o = With(s.cache, "6-6-6-6", 0);
     o.stop = &stop;
+    // The nodes at the start of each bound's search, to tell how much larger each is than the
+    // one before it.
+    std::vector<std::pair<int, std::uint64_t>> bounds;
+    o.progress = [&](const Progress& g) {
+      if (!g.building && (bounds.empty() || bounds.back().first != g.bound)) bounds.emplace_back(g.bound, g.nodes);
+    };
     const Solution r = SolveOptimal(Problem{5, 5, 0, cells}, o);
     {
       const std::lock_guard<std::mutex> hold(lock);
@@ -208,6 +216,15 @@ bool RunStrongAndThreads(const StrongRunSettings& s) {
     else std::printf(", no solution shorter than %d moves", r.lowerbound);
     std::printf(", %llu nodes, %.2f s (%.1f M nodes/s)\n", static_cast<unsigned long long>(r.nodes), r.seconds,
                 r.seconds > 0 ? static_cast<double>(r.nodes) / r.seconds / 1e6 : 0);
+    // The last two bounds searched whole: their sizes and how much larger the second was.
+    if (r.outcome != Outcome::kSolved && bounds.size() >= 3) {
+      const std::size_t k = bounds.size() - 1;  // bounds[k] is the bound the time ran out in
+      const auto whole = [&](std::size_t i) { return static_cast<double>(bounds[i + 1].second - bounds[i].second); };
+      const double last = whole(k - 1), before = whole(k - 2);
+      std::printf("  bound %d took %.3g nodes, bound %d %.3g (%.1fx); at that growth bound %d takes about %.3g\n",
+                  bounds[k - 2].first, before, bounds[k - 1].first, last, before > 0 ? last / before : 0.0, bounds[k].first,
+                  before > 0 ? last * last / before : 0.0);
+    }
     std::fflush(stdout);
   }
   if (s.fiveboards > 0) std::printf("5X5 after 400 random moves: %d of %d solved within %.0f s each\n", solved, s.fiveboards, s.fiveseconds);
