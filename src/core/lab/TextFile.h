@@ -2,6 +2,7 @@
 // Text files the laboratory writes and reads: written whole under a temporary name in the same
 // folder and renamed into place, so a reader sees the old file or the new one, never a part; read
 // only when they are regular files of a bounded size, without ever waiting on a FIFO or device.
+// The files are kept by platform/FileAccess.h; this says what went wrong in the laboratory's words.
 #pragma once
 
 #include <cstddef>

@@ -1,15 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "play/DataFile.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
-#include <filesystem>
-#include <system_error>
+#include <utility>
+
+#include "platform/FileAccess.h"
 
 namespace tilora {
 
@@ -25,115 +23,47 @@ std::string Megabytes(std::size_t limit) {
                                                                  : std::to_string(limit) + " bytes";
 }
 
-bool WriteAll(int fd, const char* data, std::size_t size) {
-  while (size > 0) {
-    const ssize_t n = ::write(fd, data, size);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    data += n;
-    size -= static_cast<std::size_t>(n);
-  }
-  return true;
-}
-
 }  // namespace
 
 DataRead ReadDataFile(const std::string& path, std::size_t limit) {
   DataRead r;
-  const auto fault = [&r](std::string why) {
-    r.state = DataRead::State::kFault;
-    r.fault = std::move(why);
-    r.bytes.clear();
-    return r;
-  };
-  struct stat st {};
-  if (::stat(path.c_str(), &st) != 0) {
-    if (errno == ENOENT) return r;  // no file, or a link that names nothing
-    return fault("could not be read (" + ErrorText(errno) + ")");
+  FileRead f = ReadFileWithin(path, limit);
+  switch (f.state) {
+    case FileRead::State::kMissing: return r;
+    case FileRead::State::kRead:
+      r.state = DataRead::State::kRead;
+      r.bytes = std::move(f.bytes);
+      return r;
+    case FileRead::State::kTooLarge: r.fault = "is larger than " + Megabytes(limit); break;
+    case FileRead::State::kNotRegular: r.fault = "is not a regular file"; break;
+    case FileRead::State::kUnreadable: r.fault = "could not be read (" + ErrorText(f.error) + ")"; break;
   }
-  if (!S_ISREG(st.st_mode)) return fault("is not a regular file");
-  if (static_cast<unsigned long long>(st.st_size) > limit) return fault("is larger than " + Megabytes(limit));
-  // Opened without waiting, in case it has been replaced by a FIFO or a device meanwhile.
-  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-  if (fd < 0) {
-    if (errno == ENOENT) return r;
-    return fault("could not be read (" + ErrorText(errno) + ")");
-  }
-  std::string why;
-  if (::fstat(fd, &st) != 0) {
-    why = "could not be read (" + ErrorText(errno) + ")";
-  } else if (!S_ISREG(st.st_mode)) {
-    why = "is not a regular file";
-  } else {
-    // One byte more than the limit: a file that has grown since is seen to be too large.
-    r.bytes.resize(limit + 1);
-    std::size_t got = 0;
-    while (got < r.bytes.size()) {
-      const ssize_t n = ::read(fd, r.bytes.data() + got, r.bytes.size() - got);
-      if (n < 0 && errno == EINTR) continue;
-      if (n < 0) {
-        why = "could not be read (" + ErrorText(errno) + ")";
-        break;
-      }
-      if (n == 0) break;
-      got += static_cast<std::size_t>(n);
-    }
-    r.bytes.resize(got);
-    if (why.empty() && got > limit) why = "is larger than " + Megabytes(limit);
-  }
-  ::close(fd);
-  if (!why.empty()) return fault(why);
-  r.state = DataRead::State::kRead;
+  r.state = DataRead::State::kFault;
   return r;
 }
 
 std::string WriteDataFile(const std::string& path, std::string_view bytes) {
-  const std::filesystem::path target(path);
-  const std::filesystem::path folder = target.parent_path();
-  if (!folder.empty()) {
-    std::error_code ec;
-    std::filesystem::create_directories(folder, ec);  // a failure shows in mkstemp below
+  const FileWrite w = ReplaceFile(path, bytes, FileMode::kOwnerOnly, true);
+  switch (w.fault) {
+    case FileWrite::Fault::kNone: return {};
+    case FileWrite::Fault::kFolder:
+    case FileWrite::Fault::kTemp: return "cannot write in " + w.folder + " (" + ErrorText(w.error ? w.error : ENOTDIR) + ")";
+    case FileWrite::Fault::kNoName: return "cannot write " + path + " (" + ErrorText(EISDIR) + ")";
+    case FileWrite::Fault::kWrite:
+    case FileWrite::Fault::kRename: break;
   }
-  std::string temp = (folder / ("." + target.filename().string() + ".XXXXXX")).string();
-  const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
-  if (fd < 0) return "cannot write in " + (folder.empty() ? std::string(".") : folder.string()) + " (" + ErrorText(errno) + ")";
-  bool ok = WriteAll(fd, bytes.data(), bytes.size()) && ::fsync(fd) == 0;
-  int err = errno;
-  if (::close(fd) != 0 && ok) {
-    ok = false;
-    err = errno;
-  }
-  if (ok && std::rename(temp.c_str(), path.c_str()) != 0) {
-    ok = false;
-    err = errno;
-  }
-  if (!ok) {
-    ::unlink(temp.c_str());
-    return "cannot write " + path + " (" + ErrorText(err) + ")";
-  }
-  return {};
+  return "cannot write " + path + " (" + ErrorText(w.error) + ")";
 }
 
 SetAside SetAsideDataFile(const std::string& path) {
+  const FileSetAside f = SetAsideDamaged(path, kSetAsideNames);
   SetAside s;
-  const std::string base = path.substr(path.find_last_of('/') + 1);
-  s.error = base + ".damaged to " + base + ".damaged." + std::to_string(kSetAsideNames) + " are all taken";
-  for (int n = 1; n <= kSetAsideNames; ++n) {
-    const std::string name = path + ".damaged" + (n == 1 ? std::string() : "." + std::to_string(n));
-    struct stat st {};
-    if (::lstat(name.c_str(), &st) == 0) continue;  // an earlier one is kept
-    if (errno != ENOENT) {
-      s.error = ErrorText(errno);
-      break;
-    }
-    if (std::rename(path.c_str(), name.c_str()) != 0) {
-      s.error = ErrorText(errno);
-      break;
-    }
-    s.done = true;
-    s.name = name;
-    s.error.clear();
-    break;
+  s.done = f.done;
+  if (f.done) s.name = f.name;
+  else if (f.error) s.error = ErrorText(f.error);
+  else {
+    const std::string base = path.substr(path.find_last_of('/') + 1);
+    s.error = base + ".damaged to " + base + ".damaged." + std::to_string(kSetAsideNames) + " are all taken";
   }
   return s;
 }

@@ -3,7 +3,8 @@
 // waiting on a FIFO or a device; written to a temporary name in the same folder and renamed into
 // place, so that a reader sees the old file or the new one and never half of one; set aside under
 // another name when they are damaged, so that nothing of the user's is lost. What a file holds is
-// checked by its own reader.
+// checked by its own reader. The files are kept by platform/FileAccess.h; this says what went
+// wrong in the words of the game's notes.
 #pragma once
 
 #include <cstddef>
