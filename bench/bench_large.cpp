@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <random>
 
+#include "Positions.h"
 #include "board/Rules.h"
 #include "platform/ProcessMemory.h"
 #include "solver/Search.h"
@@ -23,19 +24,8 @@ TSearchCase Walked(int cols, int rows, int moves, unsigned seed, int weight, boo
   c.ncols = cols;
   c.nrows = rows;
   c.target = MakeGoal(cols, rows, 0).cells;
-  c.cells = c.target;
-  int blank = 0;
-  while (c.cells[static_cast<std::size_t>(blank)] != 0) ++blank;
   std::mt19937 rng(seed);
-  int last = -1;
-  for (int made = 0; made < moves;) {
-    const int nb = Neighbour(blank, static_cast<int>(rng() % 4), cols, rows);
-    if (nb < 0 || nb == last) continue;
-    std::swap(c.cells[static_cast<std::size_t>(blank)], c.cells[static_cast<std::size_t>(nb)]);
-    last = blank;
-    blank = nb;
-    ++made;
-  }
+  c.cells = optimal::RandomWalk(cols, rows, 0, moves, rng);
   c.weight = weight;
   c.uselinear = c.uselastmoves = c.usecorner = heuristics;
   c.pumpinterval = 0;

@@ -39,7 +39,7 @@ using namespace tilora::optimal;
 
 // The configuration after the moves; empty when a move leaves the board.
 std::vector<std::uint8_t> Replay(const Puzzle& p, std::vector<std::uint8_t> cells, const std::string& path) {
-  int blank = BlankOf(cells);
+  int blank = tilora::BlankOf(cells);
   for (const char l : path) {
     const int m = tilora::DirectionOf(l);
     const int c = m < 0 ? -1 : p.step[blank][m];

@@ -6,22 +6,11 @@
 #include <iostream>
 
 #include "platform/Platform.h"
+#include "platform/TextFields.h"
 
 namespace tilora::cli {
 
 namespace {
-
-std::vector<std::string> SplitTabs(const std::string& line) {
-  std::vector<std::string> f;
-  std::size_t start = 0;
-  for (;;) {
-    const std::size_t tab = line.find('\t', start);
-    f.push_back(line.substr(start, tab == std::string::npos ? std::string::npos : tab - start));
-    if (tab == std::string::npos) break;
-    start = tab + 1;
-  }
-  return f;
-}
 
 // Longer than any sensible case; bounds the memory a file without line ends (such as
 // /dev/zero) can take.
@@ -218,14 +207,14 @@ int ParseCount(std::string_view text) {
 }
 
 Case ParseBatchLine(const std::string& line) {
-  const std::vector<std::string> f = SplitTabs(line);
+  const std::vector<std::string_view> f = SplitFields(line, '\t');
   if (f.size() != 5) throw BadInput(std::to_string(f.size()) + " fields, need 5: size, goal, weight, heuristics, layout");
   Case c;
   ParseSize(f[0], c);
   ParseGoal(f[1], c);
   ParseWeight(f[2], c);
   ParseHeuristics(f[3], c);
-  c.layouttext = f[4];
+  c.layouttext = std::string(f[4]);
   ParseLayout(c);
   return c;
 }

@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "ParseModel.h"
+#include "platform/TextFields.h"
 
 extern char** environ;
 
@@ -252,22 +253,10 @@ const std::string kBatchBytes(kBatchByteList, sizeof kBatchByteList - 1);
 // Gives one field of one line another value (a layout from the list for the last field).
 void ReplaceField(Rng& r, std::string& text) {
   std::vector<std::string> lines;
-  std::size_t start = 0;
-  for (;;) {
-    const std::size_t nl = text.find('\n', start);
-    lines.push_back(text.substr(start, nl == std::string::npos ? std::string::npos : nl - start));
-    if (nl == std::string::npos) break;
-    start = nl + 1;
-  }
+  for (const std::string_view v : tilora::SplitFields(text, '\n')) lines.emplace_back(v);
   std::string& line = lines[r.Below(lines.size())];
   std::vector<std::string> f;
-  start = 0;
-  for (;;) {
-    const std::size_t tab = line.find('\t', start);
-    f.push_back(line.substr(start, tab == std::string::npos ? std::string::npos : tab - start));
-    if (tab == std::string::npos) break;
-    start = tab + 1;
-  }
+  for (const std::string_view v : tilora::SplitFields(line, '\t')) f.emplace_back(v);
   static const std::vector<std::string> kColumns = {"--size", "--goal", "--weight", "--heuristics"};
   const std::size_t k = r.Below(f.size());
   f[k] = k < kColumns.size() ? *ValueFor(r, kColumns[k]) : r.Pick(kLayouts);

@@ -13,11 +13,14 @@
 
 namespace tilora::optimal {
 
-inline TBoardRecs RandomWalk(const Puzzle& p, int moves, std::mt19937& rng) {
-  TBoardRecs cells = p.goal;
-  int blank = p.goalblank, prev = -1;
+// The goal of any playable size after `moves` random moves of the blank, none undoing the one
+// before.
+inline TBoardRecs RandomWalk(int ncols, int nrows, int targettype, int moves, std::mt19937& rng) {
+  const TGoal goal = MakeGoal(ncols, nrows, targettype);
+  TBoardRecs cells = goal.cells;
+  int blank = goal.blank, prev = -1;
   for (int k = 0; k < moves;) {
-    const int m = static_cast<int>(rng() % 4), c = p.step[static_cast<std::size_t>(blank)][static_cast<std::size_t>(m)];
+    const int m = static_cast<int>(rng() % 4), c = Neighbour(blank, m, ncols, nrows);
     if (c < 0 || (prev >= 0 && m == OppositeOf(prev))) continue;
     std::swap(cells[static_cast<std::size_t>(blank)], cells[static_cast<std::size_t>(c)]);
     blank = c;
@@ -25,6 +28,10 @@ inline TBoardRecs RandomWalk(const Puzzle& p, int moves, std::mt19937& rng) {
     ++k;
   }
   return cells;
+}
+
+inline TBoardRecs RandomWalk(const Puzzle& p, int moves, std::mt19937& rng) {
+  return RandomWalk(p.ncols, p.nrows, p.targettype, moves, rng);
 }
 
 inline TBoardRecs RandomSolvable(const Puzzle& p, std::mt19937& rng) {

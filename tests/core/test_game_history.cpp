@@ -14,6 +14,7 @@
 #include "GameFixture.h"
 #include "TestBoard.h"
 #include "RecordingPlatform.h"
+#include "platform/TextFields.h"
 #include "play/GameHistory.h"
 
 namespace tilora {
@@ -80,13 +81,7 @@ TEST(GameHistory, EachDamageOfARowIsFound) {
   const std::string line = HistoryLine(good);
   const auto fields = [&](std::initializer_list<std::pair<int, std::string>> changes) {
     std::vector<std::string> f;
-    std::size_t start = 0;
-    for (;;) {
-      const std::size_t tab = line.find('\t', start);
-      f.push_back(line.substr(start, tab == std::string::npos ? std::string::npos : tab - start));
-      if (tab == std::string::npos) break;
-      start = tab + 1;
-    }
+    for (const std::string_view v : SplitFields(line, '\t')) f.emplace_back(v);
     for (const auto& [k, value] : changes) f[static_cast<std::size_t>(k)] = value;
     std::string out;
     for (const std::string& s : f) out += (out.empty() ? "" : "\t") + s;

@@ -21,28 +21,6 @@
 namespace tilora::optimal {
 namespace {
 
-// The goal of any playable size after `moves` random moves of the blank, none undoing the one
-// before.
-TBoardRecs Walk(int ncols, int nrows, int targettype, int moves, std::mt19937& rng) {
-  TBoardRecs cells = MakeGoal(ncols, nrows, targettype).cells;
-  int blank = MakeGoal(ncols, nrows, targettype).blank, prev = -1;
-  for (int k = 0; k < moves;) {
-    const int m = static_cast<int>(rng() % 4), c = Neighbour(blank, m, ncols, nrows);
-    if (c < 0 || (prev >= 0 && m == OppositeOf(prev))) continue;
-    std::swap(cells[static_cast<std::size_t>(blank)], cells[static_cast<std::size_t>(c)]);
-    blank = c;
-    prev = m;
-    ++k;
-  }
-  return cells;
-}
-
-int BlankCell(const TBoardRecs& cells) {
-  int blank = 0;
-  while (cells[static_cast<std::size_t>(blank)] != 0) ++blank;
-  return blank;
-}
-
 TEST(ManhattanBound, NeverAboveTheTrueDistanceOnEvery3X3Layout) {
   for (int goal = 0; goal < 3; ++goal) {
     const Puzzle& p = PuzzleFor(3, 3, goal);
@@ -119,14 +97,14 @@ TEST(WeightedHint, HintAfterHintReachesTheGoal) {
     int cols, rows, goal, moves;
   } cases[] = {{7, 5, 0, 30}, {6, 6, 2, 40}, {10, 10, 1, 24}, {3, 3, 0, 20}};
   for (const auto& c : cases) {
-    TBoardRecs cells = Walk(c.cols, c.rows, c.goal, c.moves, rng);
+    TBoardRecs cells = RandomWalk(c.cols, c.rows, c.goal, c.moves, rng);
     const TBoardRecs goal = MakeGoal(c.cols, c.rows, c.goal).cells;
     int hints = 0;
     for (; cells != goal && hints < 10 * c.moves; ++hints) {
       const Hint h = WeightedHint(Problem{c.cols, c.rows, c.goal, cells});
       ASSERT_EQ(h.outcome, Outcome::kSolved) << c.cols << "X" << c.rows << " after " << hints;
       EXPECT_FALSE(h.optimal);
-      const int blank = BlankCell(cells);
+      const int blank = BlankOf(cells);
       ASSERT_EQ(h.cell, Neighbour(blank, DirectionOf(h.move), c.cols, c.rows));
       ASSERT_GE(h.cell, 0);
       std::swap(cells[static_cast<std::size_t>(blank)], cells[static_cast<std::size_t>(h.cell)]);
@@ -140,7 +118,7 @@ TEST(WeightedHint, EndsWithoutAMoveWhereItHasNone) {
   TBoardRecs odd = goal;
   std::swap(odd[0], odd[1]);
   std::mt19937 rng(5);
-  const TBoardRecs far = Walk(10, 10, 0, 2000, rng);
+  const TBoardRecs far = RandomWalk(10, 10, 0, 2000, rng);
   Options one;
   one.maxnodes = 1;
   const std::atomic<bool> stopped{true};

@@ -10,6 +10,7 @@
 #include <tuple>
 #include <vector>
 
+#include "Positions.h"
 #include "RecordingPlatform.h"
 #include "SearchProbe.h"
 #include "board/Rules.h"
@@ -28,20 +29,9 @@ TSearchCase Scrambled(int cols, int rows, int targettype, int moves, std::int32_
   TSearchCase c;
   c.ncols = cols;
   c.nrows = rows;
-  const TGoal goal = MakeGoal(cols, rows, targettype);
-  c.target = goal.cells;
-  c.cells = goal.cells;
+  c.target = MakeGoal(cols, rows, targettype).cells;
   std::mt19937 rng(seed);
-  int blank = goal.blank, last = -1;
-  for (int made = 0; made < moves;) {
-    const int d = static_cast<int>(rng() % 4);
-    const int nb = Neighbour(blank, d, cols, rows);
-    if (nb < 0 || nb == last) continue;
-    std::swap(c.cells[static_cast<std::size_t>(blank)], c.cells[static_cast<std::size_t>(nb)]);
-    last = blank;
-    blank = nb;
-    ++made;
-  }
+  c.cells = optimal::RandomWalk(cols, rows, targettype, moves, rng);
   c.weight = weight;
   c.uselinear = c.uselastmoves = c.usecorner = heuristics;
   c.pumpinterval = 0;

@@ -122,6 +122,12 @@ bool IsPermutation(const TBoardRecs& c, int n) {
   return true;
 }
 
+int BlankOf(const TBoardRecs& c) {
+  for (std::size_t i = 0; i < c.size(); ++i)
+    if (c[i] == 0) return static_cast<int>(i);
+  return -1;
+}
+
 int Parity(const TBoardRecs& c, int ncols) {
   int sum = 0;
   const int n = static_cast<int>(c.size());

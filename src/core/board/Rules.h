@@ -88,6 +88,8 @@ TBoardRecs GoalCells(const TBoardRecs& goal);
 int Parity(const TBoardRecs& cells, int ncols);
 // Whether c holds each of 0 to n-1 once: a configuration of a board of n cells.
 bool IsPermutation(const TBoardRecs& c, int n);
+// The cell that holds the blank (the first 0), -1 when there is none.
+int BlankOf(const TBoardRecs& c);
 
 // --- moves
 

@@ -12,6 +12,7 @@
 
 #include "board/LayoutText.h"
 #include "lab/TextFile.h"
+#include "platform/TextFields.h"
 
 namespace tilora::lab {
 
@@ -37,16 +38,6 @@ std::string Hex8(std::uint32_t v) {
   char buf[16];
   std::snprintf(buf, sizeof buf, "%08x", v);
   return buf;
-}
-
-std::vector<std::string_view> Split(std::string_view line, char sep) {
-  std::vector<std::string_view> f;
-  for (;;) {
-    const std::size_t at = line.find(sep);
-    f.push_back(line.substr(0, at));
-    if (at == std::string_view::npos) return f;
-    line.remove_prefix(at + 1);
-  }
 }
 
 // Plain decimal digits, no sign, at most `digits` of them, no leading zero but in "0".
@@ -105,7 +96,7 @@ std::optional<RunRecord> ParseRunLogLine(std::string_view line) {
   if (line.size() > kRunLogLineBytes) return std::nullopt;
   const std::size_t last = line.rfind('\t');
   if (last == std::string_view::npos || line.substr(last + 1) != Hex8(Fnv1a(line.substr(0, last)))) return std::nullopt;
-  const std::vector<std::string_view> f = Split(line, '\t');
+  const std::vector<std::string_view> f = SplitFields(line, '\t');
   if (f.size() != kLineFields) return std::nullopt;
 
   RunRecord r;
@@ -180,7 +171,7 @@ std::string RunLog::Load() {
   if (state == ReadState::kNotRegular) {
     fault = "is not a regular file";
   } else {
-    const std::vector<std::string_view> lines = Split(text, '\n');
+    const std::vector<std::string_view> lines = SplitFields(text, '\n');
     if (lines.size() < 2 || lines[0] != kRunLogHeader) {
       fault = "is not a run log of this version";
     } else {

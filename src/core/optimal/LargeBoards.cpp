@@ -104,8 +104,7 @@ Hint WeightedHint(const Problem& problem, const Options& options) {
     hint.outcome = Outcome::kAlreadySolved;
     return hint;
   }
-  int blank = 0;
-  while (problem.cells[static_cast<std::size_t>(blank)] != 0) ++blank;
+  const int blank = BlankOf(problem.cells);
   hint.outcome = Outcome::kSolved;
   hint.move = r.path.front();
   hint.cell = Neighbour(blank, DirectionOf(hint.move), problem.ncols, problem.nrows);

@@ -93,10 +93,4 @@ void CheckCells(const Puzzle& p, const TBoardRecs& cells) {
 
 int ParityOf(const Puzzle& p, const TBoardRecs& cells) { return Parity(cells, p.ncols); }
 
-int BlankOf(const TBoardRecs& cells) {
-  int b = 0;
-  while (cells[b] != 0) ++b;
-  return b;
-}
-
 }  // namespace tilora::optimal

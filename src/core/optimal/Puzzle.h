@@ -56,7 +56,5 @@ const Puzzle& PuzzleFor(int ncols, int nrows, int targettype);
 void CheckCells(const Puzzle& p, const TBoardRecs& cells);
 // The board's parity rule; equal parities mean the goal can be reached.
 int ParityOf(const Puzzle& p, const TBoardRecs& cells);
-// The cell that holds the blank (cells holds a 0).
-int BlankOf(const TBoardRecs& cells);
 
 }  // namespace tilora::optimal

@@ -8,6 +8,7 @@
 
 #include "board/SliderCore.h"
 #include "play/DataFile.h"
+#include "platform/TextFields.h"
 
 namespace tilora {
 
@@ -18,16 +19,6 @@ constexpr std::size_t kFields = 11;
 // 9999-12-31 23:59:59 UTC.
 constexpr std::int64_t kLatest = 253402300799LL;
 constexpr const char* kGoalWords[] = {"standard", "zigzag", "spiral"};
-
-std::vector<std::string_view> Split(std::string_view text, char separator) {
-  std::vector<std::string_view> parts;
-  for (;;) {
-    const std::size_t at = text.find(separator);
-    parts.push_back(text.substr(0, at));
-    if (at == std::string_view::npos) return parts;
-    text.remove_prefix(at + 1);
-  }
-}
 
 // numerator / denominator to three decimals, rounded half up, written with a point whatever the
 // locale ("0.875"); both at least 0, the denominator more.
@@ -93,7 +84,7 @@ std::string HistoryLine(const HistoryRow& r) {
 }
 
 std::optional<HistoryRow> ReadHistoryLine(std::string_view line) {
-  const std::vector<std::string_view> f = Split(line, '\t');
+  const std::vector<std::string_view> f = SplitFields(line, '\t');
   if (f.size() != kFields) return std::nullopt;
   HistoryRow r;
   const std::optional<std::int64_t> when = ReadWhole(f[0], kLatest);
@@ -255,7 +246,7 @@ HistoryLoad GameHistory::Load() {
   if (d.state == DataRead::State::kFault) {
     l.fault = d.fault;
   } else {
-    std::vector<std::string_view> lines = Split(d.bytes, '\n');
+    std::vector<std::string_view> lines = SplitFields(d.bytes, '\n');
     if (!lines.empty() && lines.back().empty()) lines.pop_back();  // the last line's end
     bool header = !lines.empty() && lines.front() == kHeader;
     for (std::size_t i = 1; i < lines.size(); ++i) {

@@ -121,9 +121,8 @@ std::optional<TBoardRecs> PlayLetters(const TBoardRecs& start, int cols, int row
   TBoardRecs c = start;
   const int n = cols * rows;
   if (cols < 1 || rows < 1 || static_cast<int>(c.size()) != n) return std::nullopt;
-  int blank = 0;
-  while (blank < n && c[static_cast<std::size_t>(blank)] != 0) ++blank;
-  if (blank == n) return std::nullopt;
+  int blank = BlankOf(c);
+  if (blank < 0) return std::nullopt;
   for (const char letter : letters) {
     const int next = Neighbour(blank, DirectionOf(Upper(letter)), cols, rows);
     if (next < 0) return std::nullopt;

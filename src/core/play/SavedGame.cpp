@@ -18,12 +18,6 @@ constexpr const char* kKeys[] = {"size",    "goal",     "tab",  "start", "positi
                                  "began",   "distance", "undo", "redo",  "letters",  "times"};
 constexpr std::size_t kKeyCount = std::size(kKeys);
 
-int BlankOf(const TBoardRecs& c) {
-  for (std::size_t i = 0; i < c.size(); ++i)
-    if (c[i] == 0) return static_cast<int>(i);
-  return -1;
-}
-
 // Whether the two cells are next to each other on a board of cols x rows.
 bool Adjacent(int a, int b, int cols, int rows) {
   for (int d = 0; d < 4; ++d)

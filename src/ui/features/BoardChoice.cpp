@@ -62,11 +62,7 @@ void BoardChoice::ShuffleNow() {
   if (!b->SetLayout(ShuffledLayout(b->ncols, b->nrows, b->targettype, g))) return;
   // A new game, as a scramble starts one: the counter at 0, this position its start, the last
   // solve's Replay gone.
-  b->replaystep = 0;
-  b->playmode = window_.ChosenPlayMode();
-  window_.HideReplay();
-  b->movecount = 0;
-  window_.ShowMoveCount();
+  window_.BeginGameHere(0);
   window_.SaveStart();
   window_.ShowStatistics();
   window_.Events().Replaced(PositionChange::Shuffle);

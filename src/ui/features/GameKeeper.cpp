@@ -83,11 +83,7 @@ bool GameKeeper::Restore(const std::string& path) {
   if (!b->SetLayout(g.start)) return false;
   window_.SaveStart();
   if (!b->SetLayout(g.position)) return false;
-  b->replaystep = 0;
-  b->playmode = window_.ChosenPlayMode();
-  window_.HideReplay();
-  b->movecount = g.movecount;
-  window_.ShowMoveCount();
+  window_.BeginGameHere(g.movecount);
   window_.Events().Replaced(PositionChange::Pasted);
   // What the new position's announcement set up is replaced by the game's own.
   const GameTally::State state = g.clock == SavedGame::Clock::kRunning    ? GameTally::State::Running

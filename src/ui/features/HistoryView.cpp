@@ -265,11 +265,7 @@ void HistoryView::Replay(const HistoryRow& row) {
     if (b->targettype != row.targettype) window_.SelectGoal(row.targettype);
     window_.EndBoardDrag();
     if (!b->SetLayout(row.layout)) return;
-    b->replaystep = 0;
-    b->playmode = window_.ChosenPlayMode();
-    window_.HideReplay();
-    b->movecount = 0;
-    window_.ShowMoveCount();
+    window_.BeginGameHere(0);
     window_.SaveStart();
     window_.Events().Replaced(PositionChange::Pasted);
     // The replay holds the window as a solve does: Cancel stops it; the game it plays is the

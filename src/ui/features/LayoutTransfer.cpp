@@ -72,13 +72,8 @@ bool LayoutTransfer::TakeNow(const std::string& text) {
   TSliderBoard* b = window_.Board();
   window_.EndBoardDrag();
   if (!b->SetLayout(r.cells)) return false;
-  // A replay under way ends, and the last solve's Replay goes with it: its solution belongs to
-  // another position. The move counter starts again, as after a scramble.
-  b->replaystep = 0;
-  b->playmode = window_.ChosenPlayMode();
-  window_.HideReplay();
-  b->movecount = 0;
-  window_.ShowMoveCount();
+  // The move counter starts again, as after a scramble.
+  window_.BeginGameHere(0);
   b->ShowSetup();
   window_.SaveStart();
   window_.Events().Replaced(PositionChange::Pasted);

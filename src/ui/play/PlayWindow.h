@@ -72,6 +72,10 @@ class PlayWindow : public BoardHost {
   virtual void ShowMoveCount() = 0;
   // Replay is hidden: it belonged to another position.
   virtual void HideReplay() = 0;
+  // The board's position begins a game `moves` moves in: a replay under way ends, the last
+  // solve's Replay goes (its solution belongs to another position), the board takes the chosen
+  // play mode and the move counter shows `moves`.
+  void BeginGameHere(int moves);
 
   // --- the pages
   // The Play tab, where added controls stand at their places (PlayTabPlaces.h).
